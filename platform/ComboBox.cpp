@@ -1,0 +1,225 @@
+#include "ComboBox.h"
+
+#include "Dispatch.h"
+
+#include <QAbstractItemDelegate>
+#include <QAbstractItemView>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+
+namespace {
+
+constexpr int ObjectRole = Qt::UserRole;
+constexpr int HeightRole = Qt::UserRole + 1;
+
+// The drop-down's rows are painted by the owner alone; Qt's own item painting never runs.
+class OwnerDrawDelegate final : public QAbstractItemDelegate {
+public:
+    explicit OwnerDrawDelegate(TComboBox* combo) : QAbstractItemDelegate(combo), combo_(combo) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        unsigned state = 0;
+        if (option.state.testFlag(QStyle::State_Selected)) {
+            state |= odSelected;
+        }
+        if (option.state.testFlag(QStyle::State_HasFocus)) {
+            state |= odFocused;
+        }
+        combo_->drawItem(*painter, index.row(), option.rect, state);
+    }
+
+    // Rows are as wide as the drop-down; only their measured heights differ.
+    QSize sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const override {
+        return {0, combo_->itemHeightAt(index.row())};
+    }
+
+private:
+    TComboBox* combo_;
+};
+
+// The dotted frame is drawn by inverting every other pixel, so it shows on any colour and a
+// second frame in the same place would take it away again.
+void drawFocusRect(QPainter& painter, const QRect& rect) {
+    painter.save();
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    const QBrush dots(Qt::white, Qt::Dense4Pattern);
+    painter.fillRect(QRect(rect.left(), rect.top(), rect.width(), 1), dots);
+    painter.fillRect(QRect(rect.left(), rect.bottom(), rect.width(), 1), dots);
+    painter.fillRect(QRect(rect.left(), rect.top() + 1, 1, rect.height() - 2), dots);
+    painter.fillRect(QRect(rect.right(), rect.top() + 1, 1, rect.height() - 2), dots);
+    painter.restore();
+}
+
+}  // namespace
+
+class TComboBox::EntryList final : public TStrings {
+public:
+    explicit EntryList(TComboBox& combo) : combo_(combo) {}
+
+    int Count() const override { return combo_.count(); }
+
+    void Clear() override { combo_.clear(); }
+
+    int AddObject(const String& text, TObject* object) override {
+        const int index = combo_.count();
+        {
+            // Qt selects the first entry added to an empty combo box; a list of ours selects
+            // nothing by itself.
+            const QSignalBlocker blocker(combo_);
+            const int selected = combo_.currentIndex();
+            combo_.addItem(text);
+            combo_.setCurrentIndex(selected);
+        }
+        combo_.setItemData(index, combo_.measureItem(index), HeightRole);
+        combo_.setItemData(index, QVariant::fromValue(object), ObjectRole);
+        return index;
+    }
+
+    String Strings(int index) const override {
+        checkIndex(index);
+        return combo_.itemText(index);
+    }
+
+    TObject* Objects(int index) const override {
+        checkIndex(index);
+        return combo_.itemData(index, ObjectRole).value<TObject*>();
+    }
+
+private:
+    void checkIndex(int index) const {
+        if (index < 0 || index >= Count()) {
+            throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+        }
+    }
+
+    TComboBox& combo_;
+};
+
+TComboBox::TComboBox(QWidget* parent)
+    : QComboBox(parent), items_(std::make_unique<EntryList>(*this)) {
+    setMaxVisibleItems(DropDownCount);
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
+
+TComboBox::~TComboBox() = default;
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+    if (style == style_) {
+        return;
+    }
+    style_ = style;
+    if (style_ == csOwnerDrawVariable) {
+        standardDelegate_ = itemDelegate();
+        setItemDelegate(new OwnerDrawDelegate(this));
+    } else {
+        QAbstractItemDelegate* ownerDraw = itemDelegate();
+        setItemDelegate(standardDelegate_);
+        delete ownerDraw;
+    }
+    update();
+}
+
+void TComboBox::SetItemHeight(int height) {
+    if (height <= 0) {
+        throw Exception(QStringLiteral("Invalid item height %1").arg(height));
+    }
+    itemHeight_ = height;
+}
+
+QStringList TComboBox::itemTexts() const {
+    QStringList texts;
+    for (int i = 0; i < count(); ++i) {
+        texts.append(itemText(i));
+    }
+    return texts;
+}
+
+void TComboBox::SetItems(const QStringList& texts) {
+    items_->Clear();
+    for (const QString& text : texts) {
+        items_->Add(text);
+    }
+}
+
+void TComboBox::SetItemIndex(int index) { setCurrentIndex(index); }
+
+void TComboBox::SetText(const String& text) { setCurrentIndex(findText(text, Qt::MatchExactly)); }
+
+void TComboBox::Loaded() {
+    fieldHeight_ = measureItem(-1);
+    update();
+}
+
+int TComboBox::measureItem(int index) {
+    int height = itemHeight_;
+    if (style_ == csOwnerDrawVariable && OnMeasureItem) {
+        Dispatch([&] { OnMeasureItem(this, index, height); });
+    }
+    return height;
+}
+
+int TComboBox::itemHeightAt(int index) const {
+    const QVariant height = itemData(index, HeightRole);
+    return height.isValid() ? height.toInt() : itemHeight_;
+}
+
+QRect TComboBox::fieldRect() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect edit =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // As tall as the owner measured it, centred in the space the style leaves for it.
+    return {edit.left(), edit.top() + (edit.height() - fieldHeight_) / 2, edit.width(),
+            fieldHeight_};
+}
+
+void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state) {
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    canvas_.bind(&painter, palette());
+    canvas_.Font = TFont::fromQFont(font(), clWindowText);
+    canvas_.Brush.Color = clWindow;
+    canvas_.Pen.Color = clBlack;
+    if (state.Contains(odSelected)) {
+        canvas_.Brush.Color = clHighlight;
+        canvas_.Font.Color = clHighlightText;
+    }
+    if (index < 0 || index >= count()) {
+        canvas_.FillRect(TRect::fromQRect(rect));
+    } else if (OnDrawItem) {
+        Dispatch([&] { OnDrawItem(this, index, TRect::fromQRect(rect), state); });
+    } else {
+        defaultDrawItem(index, TRect::fromQRect(rect));
+    }
+    canvas_.unbind();
+    if (state.Contains(odFocused)) {
+        drawFocusRect(painter, rect);
+    }
+    painter.restore();
+}
+
+void TComboBox::defaultDrawItem(int index, const TRect& rect) {
+    constexpr int TextIndent = 2;
+    canvas_.FillRect(rect);
+    canvas_.TextOut(rect.Left + TextIndent, rect.Top, itemText(index));
+}
+
+void TComboBox::paintEvent(QPaintEvent* event) {
+    if (style_ != csOwnerDrawVariable) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    unsigned state = odComboBoxEdit;
+    if (hasFocus()) {
+        state |= odSelected | odFocused;
+    }
+    drawItem(painter, currentIndex(), fieldRect(), state);
+}

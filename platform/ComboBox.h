@@ -1,0 +1,95 @@
+// The drop-down list, which can leave the painting and measuring of its entries to its owner.
+#pragma once
+
+#include "Graphics.h"
+
+#include <QComboBox>
+
+#include <memory>
+
+// An ordered list of strings, each with an attached object that the list does not own.
+class TStrings {
+public:
+    virtual ~TStrings() = default;
+
+    virtual int Count() const = 0;
+    virtual void Clear() = 0;
+    // Appends the text, then attaches the object; returns the new entry's index.
+    virtual int AddObject(const String& text, TObject* object) = 0;
+    int Add(const String& text) { return AddObject(text, nullptr); }
+    // Both raise an error for an index the list does not hold.
+    virtual String Strings(int index) const = 0;
+    virtual TObject* Objects(int index) const = 0;
+};
+
+class TComboBox : public QComboBox {
+    Q_OBJECT
+    Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
+    Q_PROPERTY(QStringList Items READ itemTexts WRITE SetItems)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(TDrawItemEvent OnDrawItem READ drawItemEvent WRITE setDrawItemEvent)
+    Q_PROPERTY(TMeasureItemEvent OnMeasureItem READ measureItemEvent WRITE setMeasureItemEvent)
+
+public:
+    // csDropDownList: Qt paints the entries. csOwnerDrawVariable: the owner measures each entry
+    // as it is added and paints every entry and the selection field.
+    enum TComboBoxStyle { csDropDownList, csOwnerDrawVariable };
+    Q_ENUM(TComboBoxStyle)
+
+    // The number of entries the drop-down shows before it scrolls.
+    static constexpr int DropDownCount = 8;
+
+    explicit TComboBox(QWidget* parent = nullptr);
+    ~TComboBox() override;
+
+    TComboBoxStyle Style() const { return style_; }
+    void SetStyle(TComboBoxStyle style);
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    TStrings& Items() { return *items_; }
+    const TStrings& Items() const { return *items_; }
+    QStringList itemTexts() const;
+    void SetItems(const QStringList& texts);
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index);
+    String Text() const { return currentText(); }
+    void SetText(const String& text);
+    TCanvas& Canvas() { return canvas_; }
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+    TDrawItemEvent drawItemEvent() const { return OnDrawItem; }
+    void setDrawItemEvent(const TDrawItemEvent& handler) { OnDrawItem = handler; }
+    TMeasureItemEvent measureItemEvent() const { return OnMeasureItem; }
+    void setMeasureItemEvent(const TMeasureItemEvent& handler) { OnMeasureItem = handler; }
+
+    // The control comes into being: it asks its owner for the height of the selection field.
+    Q_INVOKABLE void Loaded();
+
+    int itemHeightAt(int index) const;
+    int fieldHeight() const { return fieldHeight_; }
+    // The rectangle the selection field is painted in.
+    QRect fieldRect() const;
+    // One owner-draw request: prepares the canvas, lets the owner paint the entry (or fills the
+    // rectangle when there is no entry) and draws the focus frame when the state asks for it.
+    void drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    class EntryList;
+    friend class EntryList;
+
+    int measureItem(int index);
+    void defaultDrawItem(int index, const TRect& rect);
+
+    std::unique_ptr<TStrings> items_;
+    QAbstractItemDelegate* standardDelegate_ = nullptr;  // Qt's own, kept while ours paints
+    TCanvas canvas_;
+    TComboBoxStyle style_ = csDropDownList;
+    int itemHeight_ = 16;
+    int fieldHeight_ = 16;
+};

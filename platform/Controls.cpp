@@ -1,0 +1,106 @@
+#include "Controls.h"
+
+#include <QEvent>
+#include <QPainter>
+
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+    setAutoFillBackground(true);
+    picture_.OnChange = [this] { update(); };
+}
+
+void TImage::paintEvent(QPaintEvent* /*event*/) {
+    const TBitmap& bitmap = picture_.Bitmap();
+    if (bitmap.Empty()) {
+        return;
+    }
+    QPainter painter(this);
+    painter.drawImage(QPoint(0, 0), bitmap.image());
+}
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setMargin(0);
+    setIndent(0);
+}
+
+void TLabel::SetCaption(const String& caption) {
+    setText(caption);
+    adjustSize();
+}
+
+void TLabel::changeEvent(QEvent* event) {
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        adjustSize();
+    }
+}
+
+TImageList::TImageList(QObject* parent) : QObject(parent) { pictures_.reserve(allocBy_); }
+
+void TImageList::SetWidth(int width) {
+    if (width <= 0) {
+        throw Exception(QStringLiteral("Invalid image width %1").arg(width));
+    }
+    width_ = width;
+}
+
+void TImageList::SetHeight(int height) {
+    if (height <= 0) {
+        throw Exception(QStringLiteral("Invalid image height %1").arg(height));
+    }
+    height_ = height;
+}
+
+void TImageList::SetAllocBy(int allocBy) {
+    if (allocBy <= 0) {
+        throw Exception(QStringLiteral("Invalid allocation step %1").arg(allocBy));
+    }
+    allocBy_ = allocBy;
+}
+
+void TImageList::SetBitmap(const QImage& strip) {
+    if (strip.height() != height_ || strip.width() % width_ != 0) {
+        throw Exception(QStringLiteral("A %1 x %2 strip is not a row of %3 x %4 pictures")
+                            .arg(strip.width())
+                            .arg(strip.height())
+                            .arg(width_)
+                            .arg(height_));
+    }
+    const QImage argb = strip.convertToFormat(QImage::Format_ARGB32);
+    const int count = strip.width() / width_;
+    pictures_.clear();
+    pictures_.reserve((count + allocBy_ - 1) / allocBy_ * allocBy_);
+    for (int i = 0; i < count; ++i) {
+        pictures_.append(argb.copy(i * width_, 0, width_, height_));
+    }
+}
+
+void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
+    if (bitmap == nullptr || index < 0 || index >= Count()) {
+        return;
+    }
+    QImage result(width_, height_, QImage::Format_RGB32);
+    result.fill(bkColor_.isNone() ? Qt::white : bkColor_.resolve(QPalette()));
+    const QImage& picture = pictures_[index];
+    for (int y = 0; y < height_; ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        auto* target = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < width_; ++x) {
+            // The mask has one bit: a pixel is either drawn whole or not at all.
+            if (!masked_ || qAlpha(source[x]) >= 128) {
+                target[x] = source[x] | 0xFF000000U;
+            }
+        }
+    }
+    bitmap->setImage(result);
+}
+
+QImage TImageList::strip() const {
+    QImage result(width_ * Count(), height_, QImage::Format_ARGB32);
+    result.fill(Qt::transparent);
+    QPainter painter(&result);
+    for (int i = 0; i < Count(); ++i) {
+        painter.drawImage(i * width_, 0, pictures_[i]);
+    }
+    return result;
+}

@@ -1,0 +1,141 @@
+#include "Graphics.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+
+#include <cmath>
+
+namespace {
+
+constexpr int PointsPerInch = 72;
+constexpr int DesignPixelsPerInch = 96;
+
+// Rounds half away from zero, as integer scaling of font heights has always done.
+int mulDiv(int value, int numerator, int denominator) {
+    return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+}  // namespace
+
+QColor TColor::resolve(const QPalette& palette) const {
+    switch (kind_) {
+        case Kind::Rgb:
+            return QColor::fromRgb(static_cast<QRgb>(value_));
+        case Kind::System:
+            return palette.color(QPalette::Active, role());
+        case Kind::None:
+            break;
+    }
+    return Qt::transparent;
+}
+
+int TFont::ScreenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : DesignPixelsPerInch;
+}
+
+int TFont::Size() const { return -mulDiv(height_, PointsPerInch, ScreenPixelsPerInch()); }
+
+void TFont::SetSize(int points) { height_ = -mulDiv(points, ScreenPixelsPerInch(), PointsPerInch); }
+
+QFont TFont::toQFont() const {
+    QFont font(Name);
+    font.setPixelSize(std::max(1, std::abs(height_)));
+    font.setBold((Style & fsBold) != 0);
+    font.setItalic((Style & fsItalic) != 0);
+    font.setUnderline((Style & fsUnderline) != 0);
+    font.setStrikeOut((Style & fsStrikeOut) != 0);
+    return font;
+}
+
+TFont TFont::fromQFont(const QFont& font, TColor color) {
+    TFont result;
+    result.Name = font.family();
+    result.Color = color;
+    result.height_ = font.pixelSize() > 0
+                         ? -font.pixelSize()
+                         : -static_cast<int>(std::lround(font.pointSizeF() * ScreenPixelsPerInch() /
+                                                         PointsPerInch));
+    result.Style = (font.bold() ? fsBold : 0U) | (font.italic() ? fsItalic : 0U) |
+                   (font.underline() ? fsUnderline : 0U) | (font.strikeOut() ? fsStrikeOut : 0U);
+    return result;
+}
+
+void TBitmap::setImage(const QImage& image) {
+    image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
+}
+
+void TPicture::Assign(const TBitmap* source) {
+    bitmap_.setImage(source != nullptr ? source->image() : QImage());
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+void TPicture::setImage(const QImage& image) {
+    bitmap_.setImage(image);
+    if (OnChange) {
+        OnChange();
+    }
+}
+
+void TCanvas::bind(QPainter* painter, const QPalette& palette) {
+    painter_ = painter;
+    palette_ = palette;
+}
+
+void TCanvas::unbind() { painter_ = nullptr; }
+
+QPainter& TCanvas::painter() const {
+    if (painter_ == nullptr) {
+        throw Exception(QStringLiteral("Canvas does not allow drawing"));
+    }
+    return *painter_;
+}
+
+void TCanvas::FillRect(const TRect& rect) { painter().fillRect(rect.toQRect(), resolve(Brush.Color)); }
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
+    QPainter& target = painter();
+    if (bitmap == nullptr || bitmap->Empty() || dest.Width() <= 0 || dest.Height() <= 0) {
+        return;
+    }
+    QImage part = bitmap->image().copy(source.toQRect());
+    const QRgb keyRgb = resolve(key).rgb();
+    const QRgb brushRgb = resolve(Brush.Color).rgb();
+    for (int y = 0; y < part.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            if (line[x] == keyRgb) {
+                line[x] = brushRgb;
+            }
+        }
+    }
+    // Nearest-neighbour scaling keeps small pictures crisp on high-density screens.
+    target.drawImage(dest.toQRect(), part);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    QPainter& target = painter();
+    const QRect outline(left, top, right - left, bottom - top);
+    if (outline.isEmpty()) {
+        return;
+    }
+    target.fillRect(outline, resolve(Pen.Color));
+    target.fillRect(outline.adjusted(1, 1, -1, -1), resolve(Brush.Color));
+}
+
+void TCanvas::TextOut(int x, int y, const String& text) {
+    QPainter& target = painter();
+    QFont font = Font.toQFont();
+    // Small list text is drawn crisp, in exactly the colour asked for.
+    font.setStyleStrategy(QFont::NoAntialias);
+    target.setFont(font);
+    const QFontMetrics metrics = target.fontMetrics();
+    target.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
+                    resolve(Brush.Color));
+    target.setPen(resolve(Font.Color));
+    target.drawText(QPoint(x, y + metrics.ascent()), text);
+}

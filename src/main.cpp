@@ -1,0 +1,12 @@
+#include "Unit2.h"
+
+int main() {
+    try {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        return Application->Run();
+    } catch (const std::exception& error) {
+        Application->ShowException(error);
+        return 1;
+    }
+}

@@ -1,0 +1,177 @@
+// The main window as it opens: its settings, its components and the filled picture list.
+#include "FormFixture.h"
+
+#include <QTextLayout>
+
+class WindowTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void windowSettings();
+    void componentGeometry_data();
+    void componentGeometry();
+    void captionText();
+    void captionGlyphsAreRendered();
+    void listAfterShow();
+    void listReadyOnlyAfterFilling();
+    void secondShowRefillsTheList();
+    void folderPictures_data();
+    void folderPictures();
+    void referencePictureIsCutToItsBox();
+};
+
+void WindowTest::windowSettings() {
+    const auto form = showForm();
+    QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
+    QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, 544, 375));
+    QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->font().pixelSize(), 11);
+    QVERIFY(!QApplication::windowIcon().isNull());
+}
+
+void WindowTest::componentGeometry_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("className");
+    QTest::addColumn<QRect>("geometry");
+    QTest::newRow("Image1") << "Image1" << "TImage" << QRect(262, 14, 111, 75);
+    QTest::newRow("Image2") << "Image2" << "TImage" << QRect(266, 107, 106, 47);
+    QTest::newRow("Image3") << "Image3" << "TImage" << QRect(267, 177, 242, 151);
+    QTest::newRow("ComboBox1") << "ComboBox1" << "TComboBox" << QRect(117, 132, 135, 22);
+}
+
+void WindowTest::componentGeometry() {
+    QFETCH(QString, name);
+    QFETCH(QString, className);
+    QFETCH(QRect, geometry);
+    const auto form = showForm();
+    const auto* component = form->findChild<QWidget*>(name);
+    QVERIFY(component != nullptr);
+    QCOMPARE(QLatin1String(component->metaObject()->className()), className);
+    QCOMPARE(component->geometry(), geometry);
+    // Resizing the window moves and scales nothing.
+    form->resize(700, 500);
+    QCOMPARE(component->geometry(), geometry);
+}
+
+void WindowTest::captionText() {
+    const auto form = showForm();
+    const QString caption = form->Label1->Caption();
+    QCOMPARE(caption, QStringLiteral("偶本意要做这样：——————》"));
+    QCOMPARE(caption.size(), 15);
+    QCOMPARE(caption.at(7), QChar(0xFF1A));
+    QCOMPARE(caption.count(QChar(0x2014)), 6);
+    QCOMPARE(caption.back(), QChar(0x300B));
+    // The label sizes itself to its text.
+    QCOMPARE(form->Label1->pos(), QPoint(105, 213));
+    QCOMPARE(form->Label1->size(), form->Label1->sizeHint());
+}
+
+// Every character of the caption must come out as a real glyph of some installed face, not as
+// the empty box a face shows for a character it lacks.
+void WindowTest::captionGlyphsAreRendered() {
+    const auto form = showForm();
+    QTextLayout layout(form->Label1->Caption(), form->Label1->font());
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int glyphs = 0;
+    for (const QGlyphRun& run : layout.glyphRuns()) {
+        for (const quint32 glyph : run.glyphIndexes()) {
+            QVERIFY2(glyph != 0, qPrintable(run.rawFont().familyName()));
+            ++glyphs;
+        }
+    }
+    QCOMPARE(glyphs, 15);
+}
+
+void WindowTest::listAfterShow() {
+    const auto form = showForm();
+    TComboBox* combo = form->ComboBox1;
+    QCOMPARE(combo->Items().Count(), 10);
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(combo->Items().Strings(i), QString::number(i));
+        QCOMPARE(combo->Items().Objects(i), ItemBitmap.get());
+        QCOMPARE(combo->itemHeightAt(i), 16);
+    }
+    QCOMPARE(combo->ItemIndex(), -1);
+    QCOMPARE(combo->Text(), QString());
+    QCOMPARE(ItemBitmap->Width(), 16);
+    QCOMPARE(SelectedBitmap->Height(), 16);
+}
+
+void WindowTest::listReadyOnlyAfterFilling() {
+    auto form = createForm();
+    QList<bool> readyWhileMeasuring;
+    const TMeasureItemEvent handler = form->ComboBox1->OnMeasureItem;
+    form->ComboBox1->OnMeasureItem = [&](TWinControl* control, int index, int& height) {
+        readyWhileMeasuring.append(ListReady);
+        handler(control, index, height);
+    };
+    form->Show();
+    QCOMPARE(readyWhileMeasuring, QList<bool>(10, false));
+    QVERIFY(ListReady);
+}
+
+void WindowTest::secondShowRefillsTheList() {
+    const auto form = showForm();
+    const TBitmap* firstItemBitmap = ItemBitmap.get();
+    form->hide();
+    form->Show();
+    QCOMPARE(form->ComboBox1->Items().Count(), 10);
+    QVERIFY(ItemBitmap.get() != firstItemBitmap);
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(form->ComboBox1->Items().Objects(i), ItemBitmap.get());
+    }
+    QVERIFY(ListReady);
+}
+
+void WindowTest::folderPictures_data() {
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<int>("picture");
+    QTest::newRow("Image1 shows the closed folder") << "Image1" << 0;
+    QTest::newRow("Image2 shows the open folder") << "Image2" << 1;
+}
+
+void WindowTest::folderPictures() {
+    QFETCH(QString, box);
+    QFETCH(int, picture);
+    const auto form = showForm();
+    auto* image = form->findChild<TImage*>(box);
+    const QImage shown = grabImage(image);
+    const QImage strip = form->ImageList1->strip();
+    const QImage folder = strip.copy(picture * 16, 0, 16, 16);
+    int opaque = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+            const bool masked = qAlpha(folder.pixel(x, y)) == 0;
+            opaque += masked ? 0 : 1;
+            const QRgb expected = masked ? qRgb(255, 255, 255) : folder.pixel(x, y) | 0xFF000000U;
+            QCOMPARE(shown.pixel(x, y), expected);
+        }
+    }
+    QVERIFY(opaque > 60);
+    for (const QPoint outside : {QPoint(16, 0), QPoint(0, 16), QPoint(16, 16), QPoint(shown.width() - 1, shown.height() - 1)}) {
+        QCOMPARE(shown.pixel(outside), windowColour(image));
+    }
+}
+
+void WindowTest::referencePictureIsCutToItsBox() {
+    const auto form = showForm();
+    const QImage reference(QStringLiteral(":/pictures/reference.bmp"));
+    QCOMPARE(reference.size(), QSize(227, 210));
+    QCOMPARE(reference.depth() == 24 || reference.format() == QImage::Format_RGB32, true);
+    // A bigger window shows no more of the picture.
+    form->resize(900, 700);
+    const QImage shown = grabImage(form->Image3);
+    QCOMPARE(shown.size(), QSize(242, 151));
+    QCOMPARE(shown.copy(0, 0, 227, 151), reference.copy(0, 0, 227, 151).convertToFormat(QImage::Format_RGB32));
+    for (int y = 0; y < 151; y += 10) {
+        for (int x = 227; x < 242; ++x) {
+            QCOMPARE(shown.pixel(x, y), windowColour(form->Image3));
+        }
+    }
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"

@@ -1,0 +1,544 @@
+// make_pictures: writes two pictures that are committed under resources/pictures.
+//
+//   reference.bmp  227 x 210, 24 bits per pixel: what a screen capture of an open drop-down
+//                  list of web addresses looks like in the classic grey 3D look.
+//   mainicon.ico   32 x 32, 16 colours with a transparency mask: the program's icon.
+//
+// Both files are encoded here byte by byte, because Qt's own writers would store 32-bit
+// pixels and these pictures are meant to keep their classic bit depths.
+//
+// Usage: make_pictures <output folder>
+
+#include <QByteArray>
+#include <QColor>
+#include <QDataStream>
+#include <QDir>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <QSaveFile>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <span>
+#include <string_view>
+
+namespace {
+
+// ---------------------------------------------------------------------------------------------
+// Pixel art. Pictures too small to draw with painting primitives are spelled out with one
+// character per pixel; the key '.' is always transparent.
+
+constexpr char kClearKey = '.';
+
+struct Ink {
+    char key;
+    QRgb rgb;
+};
+
+// Compile-time check of a piece of pixel art: every row has `width` pixels and uses only the
+// clear key or keys that `knowsKey` accepts, so a typo cannot silently produce a wrong pixel.
+template <typename KnowsKey>
+constexpr bool isWellFormedArt(std::span<const std::string_view> rows, std::size_t width,
+                               KnowsKey knowsKey) {
+    return std::ranges::all_of(rows, [&](std::string_view row) {
+        return row.size() == width && std::ranges::all_of(row, [&](char key) {
+                   return key == kClearKey || knowsKey(key);
+               });
+    });
+}
+
+constexpr auto hasInkFor(std::span<const Ink> inks) {
+    return [inks](char key) {
+        return std::ranges::find(inks, key, &Ink::key) != inks.end();
+    };
+}
+
+QImage imageFromArt(std::span<const std::string_view> rows, std::span<const Ink> inks) {
+    const int height = int(rows.size());
+    const int width = rows.empty() ? 0 : int(rows.front().size());
+    QImage image(width, height, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const char key = rows[std::size_t(y)][std::size_t(x)];
+            const auto ink = std::ranges::find(inks, key, &Ink::key);
+            if (ink != inks.end()) {
+                image.setPixel(x, y, ink->rgb);
+            }
+        }
+    }
+    return image;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The two 16 x 16 pictures used in front of the addresses.
+
+constexpr int kSmallIcon = 16;
+
+constexpr std::array<Ink, 4> kPageInks{{
+    {'P', qRgb(128, 128, 128)},  // outline and folded corner
+    {'W', qRgb(255, 255, 255)},  // paper
+    {'S', qRgb(192, 192, 192)},  // back of the folded corner
+    {'L', qRgb(160, 160, 160)},  // lines of text
+}};
+
+// A white page with its top right corner folded over.
+// clang-format off
+constexpr std::array<std::string_view, kSmallIcon> kPageArt{
+    "................",
+    "..PPPPPPPP......",
+    "..PWWWWWWPP.....",
+    "..PWWWWWWPSP....",
+    "..PWWWWWWPSSP...",
+    "..PWWWWWWPPPPP..",
+    "..PWWWWWWWWWWP..",
+    "..PWLLLLLLLWWP..",
+    "..PWWWWWWWWWWP..",
+    "..PWLLLLLLLLWP..",
+    "..PWWWWWWWWWWP..",
+    "..PWLLLLLWWWWP..",
+    "..PWWWWWWWWWWP..",
+    "..PWLLLLLLLLWP..",
+    "..PWWWWWWWWWWP..",
+    "..PPPPPPPPPPPP..",
+};
+// clang-format on
+
+constexpr std::array<Ink, 4> kGlobeInks{{
+    {'N', qRgb(0, 0, 128)},      // rim
+    {'b', qRgb(0, 102, 204)},    // sea
+    {'h', qRgb(102, 163, 255)},  // light falling on the upper left
+    {'v', qRgb(0, 153, 51)},     // land
+}};
+
+// A small globe, used for addresses that name a whole site.
+// clang-format off
+constexpr std::array<std::string_view, kSmallIcon> kGlobeArt{
+    "................",
+    ".....NNNNNN.....",
+    "...NNhbvvbbNN...",
+    "..NhbvvvvvbbbN..",
+    "..NhvvvvvvbvbN..",
+    ".NhbvvvvvbbvvvN.",
+    ".NbbbvvvbbbbvvN.",
+    ".NbbbbvvbbbbbbN.",
+    ".NbbbbbbvvvvbbN.",
+    ".NbbbbbvvvvvbbN.",
+    ".NbbbbbbvvvvvbN.",
+    "..NbbbbbbvvvbN..",
+    "..NbbbbbbbvbbN..",
+    "...NNbbbbbbNN...",
+    ".....NNNNNN.....",
+    "................",
+};
+// clang-format on
+
+static_assert(isWellFormedArt(kPageArt, kSmallIcon, hasInkFor(kPageInks)));
+static_assert(isWellFormedArt(kGlobeArt, kSmallIcon, hasInkFor(kGlobeInks)));
+
+enum class Icon { Page, Globe };
+
+struct SmallIcons {
+    QImage page = imageFromArt(kPageArt, kPageInks);
+    QImage globe = imageFromArt(kGlobeArt, kGlobeInks);
+
+    const QImage& operator[](Icon icon) const { return icon == Icon::Page ? page : globe; }
+};
+
+// ---------------------------------------------------------------------------------------------
+// The reference picture: the closed field on top, the open list below it.
+
+// System colours of the classic grey 3D look.
+namespace classic {
+constexpr QRgb kFace = qRgb(212, 208, 200);
+constexpr QRgb kShadow = qRgb(128, 128, 128);
+constexpr QRgb kDarkShadow = qRgb(64, 64, 64);
+constexpr QRgb kLight = qRgb(255, 255, 255);
+constexpr QRgb kWindow = qRgb(255, 255, 255);
+constexpr QRgb kText = qRgb(0, 0, 0);
+constexpr QRgb kHighlight = qRgb(10, 36, 106);
+constexpr QRgb kHighlightText = qRgb(255, 255, 255);
+constexpr QRgb kListFrame = qRgb(0, 0, 0);
+}  // namespace classic
+
+namespace layout {
+constexpr int kWidth = 227;
+constexpr int kHeight = 210;
+constexpr int kEdge = 2;          // the closed field's sunken edge is two rings deep
+constexpr int kFieldHeight = 21;  // closed field, edge included
+constexpr int kButtonWidth = 16;  // drop-down button inside the field's edge
+constexpr int kListFrame = 1;     // the open list has a thin one-ring frame
+constexpr int kEntryHeight = 17;
+constexpr int kEntryCount = 11;
+constexpr int kIconIndent = 2;    // free space left of an entry's icon
+constexpr int kIconGap = 4;       // free space between an icon and its text
+constexpr int kHighlightPad = 2;  // the highlight reaches this far past the text
+constexpr int kArrowRows = 4;     // the arrow is 7, 5, 3 and 1 pixels wide
+
+// The open list hangs right below the field and fills the rest of the picture exactly.
+static_assert(kFieldHeight + 2 * kListFrame + kEntryCount * kEntryHeight == kHeight);
+static_assert(kFieldHeight - 2 * kEdge >= kSmallIcon);
+}  // namespace layout
+
+struct Entry {
+    std::string_view address;
+    Icon icon;
+};
+
+// Only example.com, example.org and example.net: hosts reserved for documentation.
+constexpr std::array<Entry, layout::kEntryCount> kEntries{{
+    {"http://www.example.com/", Icon::Globe},
+    {"http://example.org/news/", Icon::Page},
+    {"https://www.example.net/docs/", Icon::Page},
+    {"http://www.example.org/", Icon::Globe},
+    {"http://example.com/about.html", Icon::Page},
+    {"https://example.net/", Icon::Globe},
+    {"http://www.example.com/help/", Icon::Page},
+    {"http://example.org/faq.html", Icon::Page},
+    {"https://www.example.org/login/", Icon::Page},
+    {"http://www.example.net/", Icon::Globe},
+    {"http://example.com/downloads/", Icon::Page},
+}};
+
+// The entry under the mouse; the closed field shows the same address, as it does when the
+// list has just been opened.
+constexpr std::size_t kSelectedEntry = 6;
+static_assert(kSelectedEntry < kEntries.size());
+
+void fill(QPainter& painter, const QRect& rect, QRgb rgb) {
+    painter.fillRect(rect, QColor(rgb));
+}
+
+// One ring of a 3D edge: light falls from the top left, so the top and left sides take one
+// colour and the bottom and right sides (corners included) the other.
+void drawRing(QPainter& painter, const QRect& rect, QRgb topLeft, QRgb bottomRight) {
+    fill(painter, QRect(rect.left(), rect.top(), rect.width() - 1, 1), topLeft);
+    fill(painter, QRect(rect.left(), rect.top(), 1, rect.height() - 1), topLeft);
+    fill(painter, QRect(rect.left(), rect.bottom(), rect.width(), 1), bottomRight);
+    fill(painter, QRect(rect.right(), rect.top(), 1, rect.height()), bottomRight);
+}
+
+struct Bevel {
+    QRgb outerTopLeft;
+    QRgb outerBottomRight;
+    QRgb innerTopLeft;
+    QRgb innerBottomRight;
+};
+
+constexpr Bevel kSunken{classic::kShadow, classic::kLight, classic::kDarkShadow, classic::kFace};
+constexpr Bevel kRaised{classic::kFace, classic::kDarkShadow, classic::kLight, classic::kShadow};
+
+// Draws a two-ring edge and returns what is left inside it.
+QRect drawBevel(QPainter& painter, const QRect& rect, const Bevel& bevel) {
+    drawRing(painter, rect, bevel.outerTopLeft, bevel.outerBottomRight);
+    const QRect inner = rect.adjusted(1, 1, -1, -1);
+    drawRing(painter, inner, bevel.innerTopLeft, bevel.innerBottomRight);
+    return inner.adjusted(1, 1, -1, -1);
+}
+
+// A solid triangle pointing down, its widest row centred on `topCentre`.
+void drawDownArrow(QPainter& painter, QPoint topCentre) {
+    for (int row = 0; row < layout::kArrowRows; ++row) {
+        const int halfWidth = layout::kArrowRows - 1 - row;
+        fill(painter, QRect(topCentre.x() - halfWidth, topCentre.y() + row, 2 * halfWidth + 1, 1),
+             classic::kText);
+    }
+}
+
+void drawDropButton(QPainter& painter, const QRect& rect) {
+    const QRect face = drawBevel(painter, rect, kRaised);
+    fill(painter, face, classic::kFace);
+    const QPoint arrowTop(rect.left() + (rect.width() - 1) / 2,
+                          rect.top() + (rect.height() - layout::kArrowRows) / 2);
+    drawDownArrow(painter, arrowTop);
+}
+
+// Plain, unsmoothed text, as the classic look drew it on screen.
+QFont captureFont() {
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(11);
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    return font;
+}
+
+// An icon followed by its address, vertically centred in `box`. Only the text of a selected
+// entry gets the highlight; its icon stays on the plain background.
+void drawEntry(QPainter& painter, const QRect& box, const Entry& entry, const SmallIcons& icons,
+               bool selected) {
+    const QPoint iconTopLeft(box.left() + layout::kIconIndent,
+                             box.top() + (box.height() - kSmallIcon) / 2);
+    painter.drawImage(iconTopLeft, icons[entry.icon]);
+
+    const int textLeft = iconTopLeft.x() + kSmallIcon + layout::kIconGap;
+    const int room = box.right() - layout::kHighlightPad - textLeft;
+    const QFontMetrics metrics(painter.font());
+    const QString address = metrics.elidedText(
+        QString::fromLatin1(entry.address.data(), qsizetype(entry.address.size())), Qt::ElideRight,
+        room);
+    const QRect textBox(textLeft, box.top(), metrics.horizontalAdvance(address), box.height());
+
+    if (selected) {
+        fill(painter, textBox.adjusted(-layout::kHighlightPad, 0, layout::kHighlightPad, 0),
+             classic::kHighlight);
+    }
+    painter.setPen(QColor(selected ? classic::kHighlightText : classic::kText));
+    painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, address);
+}
+
+void drawClosedField(QPainter& painter, const QRect& rect, const SmallIcons& icons) {
+    const QRect inside = drawBevel(painter, rect, kSunken);
+    fill(painter, inside, classic::kWindow);
+    QRect button = inside;
+    button.setLeft(inside.right() - layout::kButtonWidth + 1);
+    drawDropButton(painter, button);
+    QRect content = inside;
+    content.setRight(button.left() - 1);
+    drawEntry(painter, content, kEntries[kSelectedEntry], icons, false);
+}
+
+void drawOpenList(QPainter& painter, const QRect& rect, const SmallIcons& icons) {
+    drawRing(painter, rect, classic::kListFrame, classic::kListFrame);
+    const QRect inside = rect.adjusted(layout::kListFrame, layout::kListFrame, -layout::kListFrame,
+                                       -layout::kListFrame);
+    fill(painter, inside, classic::kWindow);
+    for (std::size_t i = 0; i < kEntries.size(); ++i) {
+        const QRect box(inside.left(), inside.top() + int(i) * layout::kEntryHeight, inside.width(),
+                        layout::kEntryHeight);
+        drawEntry(painter, box, kEntries[i], icons, i == kSelectedEntry);
+    }
+}
+
+QImage paintReference() {
+    QImage picture(layout::kWidth, layout::kHeight, QImage::Format_RGB32);
+    picture.fill(QColor(classic::kWindow));
+    const SmallIcons icons;
+
+    QPainter painter(&picture);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing, false);
+    painter.setFont(captureFont());
+    if (const QFontInfo used(painter.font()); used.family() != painter.font().family()) {
+        qWarning(
+            "make_pictures: font \"%s\" is missing, \"%s\" used instead; the picture "
+            "will differ from the committed one",
+            qPrintable(painter.font().family()), qPrintable(used.family()));
+    }
+
+    drawClosedField(painter, QRect(0, 0, layout::kWidth, layout::kFieldHeight), icons);
+    drawOpenList(
+        painter,
+        QRect(0, layout::kFieldHeight, layout::kWidth, layout::kHeight - layout::kFieldHeight),
+        icons);
+    return picture;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The program icon: 32 x 32 in the 16 colours every display can show.
+
+constexpr int kIconSize = 32;
+
+// The classic 16-colour VGA palette, in its usual order.
+constexpr std::array<QRgb, 16> kVgaPalette{
+    qRgb(0, 0, 0),       qRgb(128, 0, 0),   qRgb(0, 128, 0),   qRgb(128, 128, 0),
+    qRgb(0, 0, 128),     qRgb(128, 0, 128), qRgb(0, 128, 128), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(255, 255, 0),
+    qRgb(0, 0, 255),     qRgb(255, 0, 255), qRgb(0, 255, 255), qRgb(255, 255, 255),
+};
+
+// The art key of each palette entry, by index: K black, m maroon, g green, O olive, N navy,
+// p purple, T teal, S silver, G grey, R red, L lime, Y yellow, B blue, F fuchsia, C cyan,
+// W white.
+constexpr std::string_view kVgaKeys = "KmgONpTSGRLYBFCW";
+static_assert(kVgaKeys.size() == kVgaPalette.size());
+
+// An open folder with a drop-down field in front of it; the field shows a small folder and
+// a highlighted line of text, and has its arrow button at the right.
+// clang-format off
+constexpr std::array<std::string_view, kIconSize> kMainIconArt{
+    "................................",
+    "................................",
+    "..KKKKKKK.......................",
+    ".KWWWWWWWK......................",
+    "KWYYYYYYYWKKKKKKKKKKKKKK........",
+    "KWYYYYYYYYYYYYYYYYYYYYYOK.......",
+    "KWYYYYYYYYYYYYYYYYYYYYYOK.......",
+    "KWYYYYYYYYYYYYYYYYYYYYYOK.......",
+    "KWYYYYYKKKKKKKKKKKKKKKKKKKKKKK..",
+    "KWYYYYKWWWWWWWWWWWWWWWWWWWWWOK..",
+    "KWYYYYKWYYYYYYYYYYYYYYYYYYYYOK..",
+    "KWYYYKWYYYYYYYYYYYYYYYYYYYYOK...",
+    "KWYYYKWYYYYYYYYYYYYYYYYYYYYOK...",
+    "KWYYKWYYYYYYYYYYYYYYYYYYYYOK....",
+    "KWYYKWYYYYYYYYYYYYYYYYYYYYOK....",
+    "KWYKWYYYYYYYYYYYYYYYYYYYYOK.....",
+    "KWYKWYYYYYYYYYYYYYYYYYYYYOK.....",
+    "KWKWYYYYYYYYYYYYYYYYYYYYOK......",
+    "KWKWYYYYYYYYYYYYYYYYYYYYOK......",
+    "KKWYYYYYYYYYYYYYYYYYYYYOK.......",
+    "KKWYYKKKKKKKKKKKKKKKKKKKKKKKKKKK",
+    "KKWYYKWWWWWWWWWWWWWWWWWWWWWWWWGK",
+    "KKOOOKWOOWWWWWNNNNNNNWWSSSSSSSGK",
+    "KKKKKKOYYOOOOWNWWNWWNWWSSSSSSSGK",
+    ".....KOYYYYYOWNNNNNNNWWSKKKKKSGK",
+    ".....KOYYYYYOWWWWWWWWWWSSKKKSSGK",
+    ".....KOOOOOOOWWWWWWWWWWSSSKSSSGK",
+    ".....KWWWWWWWWWWWWWWWWWGGGGGGGGK",
+    ".....KKKKKKKKKKKKKKKKKKKKKKKKKKK",
+    "................................",
+    "................................",
+    "................................",
+};
+// clang-format on
+static_assert(isWellFormedArt(kMainIconArt, kIconSize, [](char key) {
+    return kVgaKeys.find(key) != std::string_view::npos;
+}));
+
+// ---------------------------------------------------------------------------------------------
+// Encoders for the two file formats. Both store little-endian numbers and bottom-up rows,
+// each row padded to a multiple of four bytes.
+
+constexpr int paddedRowBytes(int bitsPerRow) {
+    return (bitsPerRow + 31) / 32 * 4;
+}
+
+constexpr quint32 kFileHeaderBytes = 14;        // the "BM" header of a .bmp file
+constexpr quint32 kInfoHeaderBytes = 40;        // the bitmap info header
+constexpr quint32 kIconDirBytes = 6;            // the header of an .ico file
+constexpr quint32 kIconDirEntryBytes = 16;      // describes one picture in an .ico file
+constexpr qint32 kScreenPixelsPerMetre = 3780;  // 96 pixels per inch
+
+void padRow(QDataStream& out, int writtenBytes, int rowBytes) {
+    for (int i = writtenBytes; i < rowBytes; ++i) {
+        out << quint8(0);
+    }
+}
+
+void writeInfoHeader(QDataStream& out, int width, int height, int bitCount, quint32 imageBytes,
+                     qint32 pixelsPerMetre) {
+    out << kInfoHeaderBytes << qint32(width) << qint32(height) << quint16(1)  // planes
+        << quint16(bitCount) << quint32(0)                                    // uncompressed
+        << imageBytes << pixelsPerMetre << pixelsPerMetre
+        << quint32(0)   // colours used: all that the bit depth allows (none at 24 bits)
+        << quint32(0);  // important colours: all of them
+}
+
+QByteArray encodeBmp24(const QImage& picture) {
+    const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+    const int rowBytes = paddedRowBytes(rgb.width() * 24);
+    const auto pixelBytes = quint32(rowBytes * rgb.height());
+
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("BM", 2);
+    out << kFileHeaderBytes + kInfoHeaderBytes + pixelBytes << quint16(0) << quint16(0)
+        << kFileHeaderBytes + kInfoHeaderBytes;
+    writeInfoHeader(out, rgb.width(), rgb.height(), 24, pixelBytes, kScreenPixelsPerMetre);
+    for (int y = rgb.height() - 1; y >= 0; --y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            out << quint8(qBlue(line[x])) << quint8(qGreen(line[x])) << quint8(qRed(line[x]));
+        }
+        padRow(out, rgb.width() * 3, rowBytes);
+    }
+    return bytes;
+}
+
+quint8 vgaIndex(char key) {
+    const auto found = kVgaKeys.find(key);
+    return found == std::string_view::npos ? 0 : quint8(found);  // clear pixels store black
+}
+
+QByteArray encodeIco16Colours(std::span<const std::string_view, kIconSize> art) {
+    constexpr int kBitsPerPixel = 4;
+    const int colourRowBytes = paddedRowBytes(kIconSize * kBitsPerPixel);
+    const int maskRowBytes = paddedRowBytes(kIconSize);
+    const auto bitmapBytes = quint32((colourRowBytes + maskRowBytes) * kIconSize);
+    const auto imageBytes = quint32(kInfoHeaderBytes + kVgaPalette.size() * 4 + bitmapBytes);
+
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+
+    out << quint16(0) << quint16(1) << quint16(1);  // reserved, type icon, one picture
+    out << quint8(kIconSize) << quint8(kIconSize) << quint8(kVgaPalette.size()) << quint8(0)
+        << quint16(1) << quint16(kBitsPerPixel) << imageBytes << kIconDirBytes + kIconDirEntryBytes;
+
+    // The stored height counts the colour bitmap and the mask stacked on each other.
+    writeInfoHeader(out, kIconSize, 2 * kIconSize, kBitsPerPixel, bitmapBytes, 0);
+    for (const QRgb colour : kVgaPalette) {
+        out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
+    }
+
+    // Colour bitmap: two pixels a byte, the left one in the high nibble.
+    for (int y = kIconSize - 1; y >= 0; --y) {
+        const std::string_view row = art[std::size_t(y)];
+        for (std::size_t x = 0; x < row.size(); x += 2) {
+            out << quint8((vgaIndex(row[x]) << 4) | vgaIndex(row[x + 1]));
+        }
+        padRow(out, kIconSize * kBitsPerPixel / 8, colourRowBytes);
+    }
+
+    // Mask: one bit a pixel, the leftmost in the highest bit; a set bit lets the background
+    // show through.
+    for (int y = kIconSize - 1; y >= 0; --y) {
+        const std::string_view row = art[std::size_t(y)];
+        for (std::size_t x = 0; x < row.size(); x += 8) {
+            quint8 bits = 0;
+            for (std::size_t bit = 0; bit < 8; ++bit) {
+                if (row[x + bit] == kClearKey) {
+                    bits |= quint8(0x80U >> bit);
+                }
+            }
+            out << bits;
+        }
+        padRow(out, kIconSize / 8, maskRowBytes);
+    }
+    return bytes;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        qCritical("make_pictures: cannot write %s: %s", qPrintable(path),
+                  qPrintable(file.errorString()));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+    // Nothing is shown on screen, so no display is needed.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    const QGuiApplication app(argc, argv);
+
+    const QStringList arguments = QGuiApplication::arguments();
+    if (arguments.size() != 2) {
+        qCritical("usage: make_pictures <output folder>");
+        return 2;
+    }
+    const QDir folder(arguments.at(1));
+    if (!folder.exists()) {
+        qCritical("make_pictures: no folder %s", qPrintable(arguments.at(1)));
+        return 2;
+    }
+
+    const bool written = writeFile(folder.filePath(QStringLiteral("reference.bmp")),
+                                   encodeBmp24(paintReference())) &&
+                         writeFile(folder.filePath(QStringLiteral("mainicon.ico")),
+                                   encodeIco16Colours(kMainIconArt));
+    return written ? 0 : 1;
+}
