@@ -4,9 +4,12 @@
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+
+#include <algorithm>
 
 namespace {
 
@@ -222,4 +225,17 @@ void TComboBox::paintEvent(QPaintEvent* event) {
         state |= odSelected | odFocused;
     }
     drawItem(painter, currentIndex(), fieldRect(), state);
+}
+
+// Qt moves a closed list by one entry for Page Up and Page Down; a drop-down list moves by
+// what its drop-down shows at once, less the entry it keeps in view.
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+    const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
+    if (!pageKey || event->modifiers() != Qt::NoModifier || count() == 0) {
+        QComboBox::keyPressEvent(event);
+        return;
+    }
+    const int step = event->key() == Qt::Key_PageDown ? DropDownCount - 1 : 1 - DropDownCount;
+    setCurrentIndex(std::clamp(currentIndex() + step, 0, count() - 1));
+    event->accept();
 }

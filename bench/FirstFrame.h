@@ -1,0 +1,57 @@
+// Shared by the start-up benchmarks: ends the program once its window has been painted for the
+// first time, after reporting when that was and how much memory the process needed up to then.
+#pragma once
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <string>
+
+class FirstFrameProbe final : public QObject {
+public:
+    // Owned by the window it watches.
+    explicit FirstFrameProbe(QWidget* window) : QObject(window) {
+        window->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint && !painted_) {
+            painted_ = true;
+            // The window's paint event comes before its children are painted and the frame is
+            // handed to the window system; a zero timer fires only once all of that is done.
+            QTimer::singleShot(0, this, &FirstFrameProbe::report);
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    // The driver reads the clock just before it starts the process; CLOCK_MONOTONIC is the same
+    // clock for every process on the machine, so the difference is the start-up time.
+    static void report() {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        const long long nanoseconds = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        std::printf("first-frame monotonic_ns=%lld vmhwm_kib=%ld\n", nanoseconds, peakResidentKib());
+        std::fflush(stdout);
+        QCoreApplication::quit();
+    }
+
+    static long peakResidentKib() {
+        std::ifstream status("/proc/self/status");
+        std::string line;
+        while (std::getline(status, line)) {
+            if (line.rfind("VmHWM:", 0) == 0) {
+                return std::stol(line.substr(6));
+            }
+        }
+        return -1;
+    }
+
+    bool painted_ = false;
+};

@@ -1,0 +1,339 @@
+// How the list's entries and its selection field are measured and painted, and how the
+// drop-down behaves under the mouse and the keyboard.
+#include "FormFixture.h"
+
+#include <QAbstractItemView>
+#include <QPainter>
+#include <QScrollBar>
+
+#include <optional>
+
+namespace {
+
+constexpr int RowWidth = 135;
+
+QImage paintEntry(TComboBox* combo, int index, int height, TOwnerDrawState state) {
+    QImage image(RowWidth, height, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    QPainter painter(&image);
+    combo->drawItem(painter, index, image.rect(), state);
+    return image;
+}
+
+struct TextBox {
+    int left = INT_MAX;
+    int top = INT_MAX;
+    int bottom = -1;
+    int count = 0;
+};
+
+// Where pixels of exactly one colour lie within a block of columns.
+TextBox findColour(const QImage& image, QRgb colour, int fromColumn) {
+    TextBox box;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = fromColumn; x < image.width(); ++x) {
+            if (image.pixel(x, y) == colour) {
+                box.left = std::min(box.left, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+                ++box.count;
+            }
+        }
+    }
+    return box;
+}
+
+// Returns a description of the first pixel that breaks the entry's column layout, or nothing.
+// pictureWidth is the width of the pictures drawn (16, or 0 for empty ones).
+std::optional<QString> checkEntryLayout(const QImage& row, const TBitmap& picture, QRgb fill, QRgb window,
+                                        QRgb textColour, int pictureWidth) {
+    const auto fail = [](int x, int y, const char* what) {
+        return std::optional<QString>(QStringLiteral("pixel %1,%2: %3").arg(x).arg(y).arg(QLatin1String(what)));
+    };
+    for (int y = 0; y < row.height(); ++y) {
+        for (int x = 0; x < pictureWidth + 5; ++x) {
+            const bool onPicture = x < picture.Width() && y < picture.Height();
+            const QRgb expected = onPicture ? picture.image().pixel(x, y) : fill;
+            if (row.pixel(x, y) != expected) {
+                return fail(x, y, onPicture ? "not the picture" : "not the fill colour");
+            }
+        }
+        for (int x = pictureWidth + 5; x < row.width(); ++x) {
+            const QRgb pixel = row.pixel(x, y);
+            if (pixel != window && (pixel != textColour || x < pictureWidth + 6)) {
+                return fail(x, y, "neither the text area nor its text");
+            }
+        }
+    }
+    const TextBox text = findColour(row, textColour, pictureWidth + 5);
+    if (text.count < 10 || text.left > pictureWidth + 8 || text.top > 3 || text.bottom > 12) {
+        return QStringLiteral("the text is not at the top-left of the text area");
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+class EntriesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { form = showForm(); }
+    void cleanup() { form.reset(); }
+
+    void entryColumns_data();
+    void entryColumns();
+    void emptyPictureGivesNoWidth();
+    void keyColourShowsTheBrushOfItsPass();
+    void focusFrameIsDottedAroundTheEntry();
+    void fieldFollowsFocus();
+    void measuring();
+    void dropDownShowsEightRowsAndScrolls();
+    void hoverSelectsOnlyThatRowAndClickPicksIt();
+    void keyboardOnTheClosedList_data();
+    void keyboardOnTheClosedList();
+    void keyboardInTheOpenList();
+
+private:
+    QRgb colour(TColor c) const { return c.resolve(form->ComboBox1->palette()).rgb(); }
+
+    std::unique_ptr<TForm1> form;
+};
+
+void EntriesTest::entryColumns_data() {
+    QTest::addColumn<int>("height");
+    QTest::addColumn<unsigned>("state");
+    QTest::newRow("entry") << 16 << 0U;
+    QTest::newRow("selected entry") << 16 << unsigned(odSelected);
+    QTest::newRow("tall entry") << 44 << 0U;
+    QTest::newRow("tall selected entry") << 44 << unsigned(odSelected);
+    QTest::newRow("field") << 16 << unsigned(odComboBoxEdit);
+    QTest::newRow("selected field") << 16 << unsigned(odComboBoxEdit | odSelected);
+}
+
+// Columns 0-15 the folder on white, 16-20 the fill colour, then the window-coloured text area
+// with the text from column 22 at the row's top; the selected entry shows only the second pass.
+void EntriesTest::entryColumns() {
+    QFETCH(int, height);
+    QFETCH(unsigned, state);
+    const bool selected = (state & odSelected) != 0;
+    const QImage row = paintEntry(form->ComboBox1, 4, height, state);
+    const QRgb fill = colour(selected ? clHighlight : clWindow);
+    const QRgb textColour = selected ? qRgb(0, 0, 255) : qRgb(0, 0, 0);
+    const auto fault = checkEntryLayout(row, selected ? *SelectedBitmap : *ItemBitmap, fill, colour(clWindow),
+                                        textColour, 16);
+    QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
+    if (selected) {
+        QCOMPARE(findColour(row, qRgb(0, 0, 0), 16).count, 0);
+    }
+    QVERIFY(fill != colour(clWindow) || !selected);
+}
+
+void EntriesTest::emptyPictureGivesNoWidth() {
+    auto item = std::exchange(ItemBitmap, std::make_unique<TBitmap>());
+    auto open = std::exchange(SelectedBitmap, std::make_unique<TBitmap>());
+    const QImage row = paintEntry(form->ComboBox1, 2, 16, odSelected);
+    const auto fault = checkEntryLayout(row, *SelectedBitmap, colour(clHighlight), colour(clWindow), qRgb(0, 0, 255), 0);
+    ItemBitmap = std::move(item);
+    SelectedBitmap = std::move(open);
+    QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
+}
+
+void EntriesTest::keyColourShowsTheBrushOfItsPass() {
+    QImage withKey = ItemBitmap->image();
+    withKey.setPixel(3, 5, qRgb(255, 0, 0));
+    ItemBitmap->setImage(withKey);
+    QImage openWithKey = SelectedBitmap->image();
+    openWithKey.setPixel(4, 6, qRgb(255, 0, 0));
+    SelectedBitmap->setImage(openWithKey);
+
+    QCOMPARE(paintEntry(form->ComboBox1, 0, 16, 0).pixel(3, 5), colour(clWindow));
+    // The second pass copies with the window-coloured brush the first pass left behind.
+    QCOMPARE(paintEntry(form->ComboBox1, 0, 16, odSelected).pixel(4, 6), colour(clWindow));
+
+    // Whatever brush is current is what shows through.
+    QImage image(16, 16, QImage::Format_RGB32);
+    QPainter painter(&image);
+    TCanvas canvas;
+    canvas.bind(&painter, form->ComboBox1->palette());
+    canvas.Brush.Color = clHighlight;
+    canvas.BrushCopy(Bounds(0, 0, 16, 16), ItemBitmap.get(), Bounds(0, 0, 16, 16), clRed);
+    canvas.unbind();
+    QCOMPARE(image.pixel(3, 5), colour(clHighlight));
+    QCOMPARE(image.pixel(0, 0), ItemBitmap->image().pixel(0, 0));
+}
+
+void EntriesTest::focusFrameIsDottedAroundTheEntry() {
+    const QImage plain = paintEntry(form->ComboBox1, 1, 16, odSelected);
+    const QImage framed = paintEntry(form->ComboBox1, 1, 16, odSelected | odFocused);
+    int changedOnBorder = 0;
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < RowWidth; ++x) {
+            const bool border = x == 0 || y == 0 || x == RowWidth - 1 || y == 15;
+            const bool changed = plain.pixel(x, y) != framed.pixel(x, y);
+            QVERIFY2(border || !changed, "the focus frame reaches inside the entry");
+            if (changed) {
+                QCOMPARE(framed.pixel(x, y), plain.pixel(x, y) ^ 0x00FFFFFFU);
+                ++changedOnBorder;
+            }
+        }
+    }
+    // Every other pixel of the outline.
+    const int outline = 2 * RowWidth + 2 * 14;
+    QVERIFY(changedOnBorder >= outline / 2 - 2 && changedOnBorder <= outline / 2 + 2);
+}
+
+// The closed list paints its selection as selected only while it has the focus.
+void EntriesTest::fieldFollowsFocus() {
+    TComboBox* combo = form->ComboBox1;
+    combo->SetItemIndex(3);
+    const QRect field = combo->fieldRect();
+    QCOMPARE(field.height(), 16);
+
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    QImage shown = grabImage(combo).copy(field);
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 1; x < 15; ++x) {
+            if (y > 0 && y < 15) {  // inside the focus frame
+                QCOMPARE(shown.pixel(x, y), SelectedBitmap->image().pixel(x, y));
+            }
+        }
+    }
+    QVERIFY(findColour(shown, qRgb(0, 0, 255), 22).count > 10);
+
+    combo->clearFocus();
+    QTRY_VERIFY(!combo->hasFocus());
+    shown = grabImage(combo).copy(field);
+    QCOMPARE(shown.copy(0, 0, 16, 16), ItemBitmap->image());
+    QVERIFY(findColour(shown, qRgb(0, 0, 0), 22).count > 10);
+    QCOMPARE(findColour(shown, qRgb(0, 0, 255), 0).count, 0);
+
+    combo->SetItemIndex(-1);
+    shown = grabImage(combo).copy(field);
+    QCOMPARE(findColour(shown, colour(clWindow), 0).count, shown.width() * shown.height());
+}
+
+void EntriesTest::measuring() {
+    TComboBox* combo = form->ComboBox1;
+    const auto measure = [&](int index) {
+        int height = combo->ItemHeight();
+        form->ComboBox1MeasureItem(combo, index, height);
+        return height;
+    };
+    // Every entry was appended before the list was ready.
+    for (int i = 0; i < 10; ++i) {
+        QCOMPARE(combo->itemHeightAt(i), 16);
+    }
+    QCOMPARE(measure(0), 44);
+    QCOMPARE(measure(-1), 16);
+    QCOMPARE(measure(10), 16);
+    // An entry is measured while it is appended, before its object is attached.
+    combo->Items().AddObject(QStringLiteral("10"), ItemBitmap.get());
+    QCOMPARE(combo->itemHeightAt(10), 23);
+    QCOMPARE(measure(10), 44);
+    combo->Items().Add(QStringLiteral("11"));
+    QCOMPARE(measure(11), 23);
+
+    ListReady = false;
+    QCOMPARE(measure(0), 16);
+    ListReady = true;
+}
+
+void EntriesTest::dropDownShowsEightRowsAndScrolls() {
+    TComboBox* combo = form->ComboBox1;
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QTRY_VERIFY(view->isVisible());
+    QCOMPARE(view->viewport()->height(), 8 * 16);
+    QVERIFY(view->verticalScrollBar()->isVisible());
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    // Below the field, not over it.
+    const QWidget* popup = view->window();
+    QVERIFY(popup->mapToGlobal(QPoint(0, 0)).y() >= combo->mapToGlobal(QPoint(0, combo->height() - 1)).y());
+    view->scrollToBottom();
+    QTRY_COMPARE(view->indexAt(QPoint(1, view->viewport()->height() - 1)).row(), 9);
+    combo->hidePopup();
+}
+
+void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
+    TComboBox* combo = form->ComboBox1;
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QTRY_VERIFY(view->isVisible());
+    const QRect row3 = view->visualRect(view->model()->index(3, 0));
+    QTest::mouseMove(view->viewport(), row3.center());
+    QTRY_COMPARE(view->currentIndex().row(), 3);
+
+    const QImage rows = grabImage(view->viewport());
+    for (int row = 0; row < 8; ++row) {
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        const QImage folder = rows.copy(rect.left() + 1, rect.top() + 1, 14, 14);
+        const TBitmap& expected = row == 3 ? *SelectedBitmap : *ItemBitmap;
+        QCOMPARE(folder, expected.image().copy(1, 1, 14, 14));
+        const QRgb strip = rows.pixel(rect.left() + 18, rect.top() + 8);
+        QCOMPARE(strip, colour(row == 3 ? clHighlight : clWindow));
+        const QImage text = rows.copy(rect.left() + 22, rect.top() + 1, 20, 14);
+        QCOMPARE(findColour(text, qRgb(0, 0, 255), 0).count > 0, row == 3);
+        QCOMPARE(findColour(text, qRgb(0, 0, 0), 0).count > 0, row != 3);
+    }
+
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row3.center());
+    QTRY_VERIFY(!view->isVisible());
+    QCOMPARE(combo->ItemIndex(), 3);
+    QCOMPARE(combo->Text(), QStringLiteral("3"));
+}
+
+void EntriesTest::keyboardOnTheClosedList_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("to");
+    QTest::newRow("Down from nothing") << -1 << "Down" << 0;
+    QTest::newRow("Down") << 4 << "Down" << 5;
+    QTest::newRow("Up") << 4 << "Up" << 3;
+    QTest::newRow("Home") << 4 << "Home" << 0;
+    QTest::newRow("End") << 4 << "End" << 9;
+    QTest::newRow("PageDown") << 0 << "PgDown" << 7;
+    QTest::newRow("PageDown near the end") << 5 << "PgDown" << 9;
+    QTest::newRow("PageUp") << 9 << "PgUp" << 2;
+    QTest::newRow("PageUp from nothing") << -1 << "PgUp" << 0;
+    QTest::newRow("type a digit") << 2 << "7" << 7;
+    QTest::newRow("Down at the end") << 9 << "Down" << 9;
+}
+
+void EntriesTest::keyboardOnTheClosedList() {
+    QFETCH(int, from);
+    QFETCH(QString, keys);
+    QFETCH(int, to);
+    TComboBox* combo = form->ComboBox1;
+    combo->setFocus();
+    combo->SetItemIndex(from);
+    QTest::keySequence(combo, QKeySequence(keys));
+    QCOMPARE(combo->ItemIndex(), to);
+    QVERIFY(!combo->view()->isVisible());
+}
+
+void EntriesTest::keyboardInTheOpenList() {
+    TComboBox* combo = form->ComboBox1;
+    combo->setFocus();
+    combo->SetItemIndex(2);
+    for (const auto& opener : {QKeySequence(Qt::Key_F4), QKeySequence(Qt::AltModifier | Qt::Key_Down)}) {
+        QTest::keySequence(combo, opener);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QCOMPARE(combo->view()->currentIndex().row(), 3);
+        QTest::keyClick(combo->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QCOMPARE(combo->ItemIndex(), 2);
+    }
+    QTest::keyClick(combo, Qt::Key_F4);
+    QTRY_VERIFY(combo->view()->isVisible());
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Down);
+    QTest::keyClick(combo->view(), Qt::Key_Return);
+    QTRY_VERIFY(!combo->view()->isVisible());
+    QCOMPARE(combo->ItemIndex(), 4);
+}
+
+QTEST_MAIN(EntriesTest)
+#include "tst_entries.moc"
