@@ -1,0 +1,170 @@
+// A faulty window definition stops the window from being built, with one clear message that
+// names the entry at fault.
+#include "FormFixture.h"
+
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <functional>
+
+namespace {
+
+using Mutation = std::function<void(QJsonObject&)>;
+
+QJsonObject realDefinition() {
+    QFile file(QStringLiteral(":/forms/TForm1.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("the program carries no window definition");
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// Changes one component of the definition, found by name.
+Mutation onComponent(const QString& name, const std::function<void(QJsonObject&)>& change) {
+    return [=](QJsonObject& root) {
+        QJsonArray components = root[QLatin1String("components")].toArray();
+        for (qsizetype i = 0; i < components.size(); ++i) {
+            QJsonObject component = components[i].toObject();
+            if (component[QLatin1String("name")].toString() == name) {
+                change(component);
+                components[i] = component;
+            }
+        }
+        root[QLatin1String("components")] = components;
+    };
+}
+
+Mutation withSetting(const QString& component, const QString& key, const QJsonValue& value) {
+    return onComponent(component, [=](QJsonObject& object) {
+        QJsonObject properties = object[QLatin1String("properties")].toObject();
+        properties[key] = value;
+        object[QLatin1String("properties")] = properties;
+    });
+}
+
+Mutation withEvent(const QString& component, const QString& key, const QJsonValue& value) {
+    return onComponent(component, [=](QJsonObject& object) {
+        QJsonObject events = object[QLatin1String("events")].toObject();
+        events[key] = value;
+        object[QLatin1String("events")] = events;
+    });
+}
+
+QByteArray mutated(const Mutation& mutation) {
+    QJsonObject root = realDefinition();
+    mutation(root);
+    return QJsonDocument(root).toJson();
+}
+
+}  // namespace
+
+class DefinitionTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application->Initialize(); }
+    void realDefinitionBuilds();
+    void faultyDefinition_data();
+    void faultyDefinition();
+};
+
+void DefinitionTest::realDefinitionBuilds() {
+    TForm1 form;
+    LoadForm(form, mutated([](QJsonObject&) {}));
+    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QVERIFY(form.ComboBox1 != nullptr && form.ImageList1 != nullptr && form.Label1 != nullptr);
+    QCOMPARE(form.ImageList1->Count(), 2);
+    // The design entries, with the first selected, until the window is shown.
+    QCOMPARE(form.ComboBox1->itemTexts(), QStringList({"1", "2", "3", "4", "5", "6"}));
+    QCOMPARE(form.ComboBox1->ItemIndex(), 0);
+}
+
+void DefinitionTest::faultyDefinition_data() {
+    QTest::addColumn<QByteArray>("definition");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("not JSON") << QByteArray("{\"class\": ") << "not valid JSON at offset";
+    QTest::newRow("not an object") << QByteArray("[]") << "expected an object at the top";
+    QTest::newRow("another window") << mutated([](QJsonObject& root) { root[QLatin1String("class")] = "TForm2"; })
+                                    << "it describes the text \"TForm2\", not TForm1";
+    QTest::newRow("unknown entry") << mutated([](QJsonObject& root) { root[QLatin1String("menu")] = 1; })
+                                   << "unknown entry 'menu'";
+    QTest::newRow("unknown class") << mutated(onComponent("Image1", [](QJsonObject& c) { c[QLatin1String("class")] = "TButton"; }))
+                                   << "component 'Image1': unknown class TButton";
+    QTest::newRow("unknown setting") << mutated(withSetting("Image1", "Stretch", true))
+                                     << "component 'Image1', 'Stretch': TImage has no such setting";
+    QTest::newRow("Qt's own property") << mutated(withSetting("Image1", "visible", false))
+                                       << "component 'Image1', 'visible': TImage has no such setting";
+    QTest::newRow("text for a number") << mutated(withSetting("ComboBox1", "ItemHeight", "16"))
+                                       << "'ItemHeight': expected a whole number, found the text \"16\"";
+    QTest::newRow("fraction for a number") << mutated(withSetting("ComboBox1", "ItemIndex", 0.5))
+                                           << "'ItemIndex': expected a whole number, found the number 0.5";
+    QTest::newRow("number for a text") << mutated(withSetting("Label1", "Caption", 7))
+                                       << "'Caption': expected a text, found the number 7";
+    QTest::newRow("unknown style") << mutated(withSetting("ComboBox1", "Style", "csSimple"))
+                                   << "'Style': the text \"csSimple\" is not a TComboBoxStyle";
+    QTest::newRow("zero item height") << mutated(withSetting("ComboBox1", "ItemHeight", 0))
+                                      << "'ItemHeight': Invalid item height 0";
+    QTest::newRow("negative size") << mutated(withSetting("Image1", "Width", -5))
+                                   << "'Width': a size must be between 0 and 100000";
+    QTest::newRow("unknown colour") << mutated([](QJsonObject& root) {
+        QJsonObject properties = root[QLatin1String("properties")].toObject();
+        properties[QLatin1String("Color")] = "clPurple";
+        root[QLatin1String("properties")] = properties;
+    }) << "'properties', 'Color': unknown colour the text \"clPurple\"";
+    QTest::newRow("missing picture") << mutated(withSetting("Image3", "Picture", "pictures/missing.bmp"))
+                                     << "'Picture': the picture 'pictures/missing.bmp' is missing or unreadable";
+    QTest::newRow("picture from a file") << mutated(withSetting("Image3", "Picture", "/etc/passwd"))
+                                         << "'Picture': '/etc/passwd' is not the name of a picture";
+    QTest::newRow("picture outside the resources") << mutated(withSetting("Image3", "Picture", "../x.bmp"))
+                                                   << "'../x.bmp' is not the name of a picture";
+    QTest::newRow("strip of the wrong size") << mutated(withSetting("ImageList1", "Width", 15))
+                                             << "'Bitmap': A 32 x 16 strip is not a row of 15 x 16 pictures";
+    QTest::newRow("unknown handler") << mutated(withEvent("ComboBox1", "OnDrawItem", "ComboBox1Paint"))
+                                     << "TForm1 has no handler void ComboBox1Paint(TWinControl*,int,TRect,TOwnerDrawState)";
+    QTest::newRow("handler of another kind") << mutated([](QJsonObject& root) {
+        root[QLatin1String("events")] = QJsonObject{{"OnShow", "ComboBox1DrawItem"}};
+    }) << "'OnShow': TForm1 has no handler void ComboBox1DrawItem(TObject*)";
+    QTest::newRow("unknown event") << mutated(withEvent("Image1", "OnClick", "FormShow"))
+                                   << "component 'Image1', 'OnClick': TImage has no such event";
+    QTest::newRow("event as a setting") << mutated(withSetting("ComboBox1", "OnDrawItem", "ComboBox1DrawItem"))
+                                        << "'OnDrawItem': TComboBox has no such setting";
+    QTest::newRow("component of another class for a field")
+        << mutated(onComponent("Label1", [](QJsonObject& c) {
+               c[QLatin1String("class")] = "TImage";
+               c[QLatin1String("properties")] = QJsonObject();
+           }))
+        << "component 'Label1': is a TImage, but the form's field of that name is a TLabel*";
+    QTest::newRow("missing component") << mutated([](QJsonObject& root) {
+        QJsonArray components = root[QLatin1String("components")].toArray();
+        components.removeAt(3);
+        root[QLatin1String("components")] = components;
+    }) << "no component for the form's field 'Label1'";
+    QTest::newRow("two components of one name") << mutated([](QJsonObject& root) {
+        QJsonArray components = root[QLatin1String("components")].toArray();
+        components.append(components.at(0));
+        root[QLatin1String("components")] = components;
+    }) << "component 'Image1': a second component of that name";
+    QTest::newRow("name that is no identifier") << mutated(onComponent("Image1", [](QJsonObject& c) { c[QLatin1String("name")] = "Image 1"; }))
+                                                << "component 'Image 1': a component's name must be an identifier";
+}
+
+void DefinitionTest::faultyDefinition() {
+    QFETCH(QByteArray, definition);
+    QFETCH(QString, message);
+    TForm1 form;
+    try {
+        LoadForm(form, definition);
+        QFAIL("the definition was accepted");
+    } catch (const EFormDefinitionError& error) {
+        const QString text = error.Message();
+        QVERIFY2(text.startsWith(QStringLiteral("window definition of TForm1")), qPrintable(text));
+        QVERIFY2(text.contains(message), qPrintable(text));
+    }
+    QVERIFY(!form.isVisible());
+}
+
+QTEST_MAIN(DefinitionTest)
+#include "tst_definition.moc"
