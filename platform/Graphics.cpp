@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -105,13 +106,10 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
     QImage part = bitmap->image().copy(source.toQRect());
     const QRgb keyRgb = resolve(key).rgb();
     const QRgb brushRgb = resolve(Brush.Color).rgb();
+    const int width = part.width();
     for (int y = 0; y < part.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
-        for (int x = 0; x < part.width(); ++x) {
-            if (line[x] == keyRgb) {
-                line[x] = brushRgb;
-            }
-        }
+        std::replace(line, line + width, keyRgb, brushRgb);
     }
     // Nearest-neighbour scaling keeps small pictures crisp on high-density screens.
     target.drawImage(dest.toQRect(), part);
@@ -127,12 +125,25 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     target.fillRect(outline.adjusted(1, 1, -1, -1), resolve(Brush.Color));
 }
 
+const QFont& TCanvas::textFont() {
+    auto source = std::make_tuple(Font.Name, Font.Height(), Font.Style);
+    if (textFontSource_ != source) {
+        textFont_ = Font.toQFont();
+        // Small list text is drawn crisp, in exactly the colour asked for.
+        textFont_.setStyleStrategy(QFont::NoAntialias);
+        textFontSource_ = std::move(source);
+    }
+    return textFont_;
+}
+
 void TCanvas::TextOut(int x, int y, const String& text) {
     QPainter& target = painter();
-    QFont font = Font.toQFont();
-    // Small list text is drawn crisp, in exactly the colour asked for.
-    font.setStyleStrategy(QFont::NoAntialias);
-    target.setFont(font);
+    // Setting a font costs the painter a font engine lookup; a second text in the same font, as
+    // an entry painted in two layers has, keeps the one it has.
+    const QFont& font = textFont();
+    if (target.font() != font) {
+        target.setFont(font);
+    }
     const QFontMetrics metrics = target.fontMetrics();
     target.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
                     resolve(Brush.Color));

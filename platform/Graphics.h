@@ -8,6 +8,8 @@
 #include <QImage>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 
 class QPainter;
 
@@ -102,7 +104,12 @@ public:
 private:
     QPainter& painter() const;
     QColor resolve(TColor color) const { return color.resolve(palette_); }
+    const QFont& textFont();
 
     QPainter* painter_ = nullptr;
     QPalette palette_;
+    // The Qt font last made from Font, and the face, height and style it was made from: making
+    // one anew for every text costs a font lookup each time.
+    QFont textFont_;
+    std::optional<std::tuple<String, int, unsigned>> textFontSource_;
 };
