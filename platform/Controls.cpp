@@ -69,7 +69,9 @@ void TImageList::SetBitmap(const QImage& strip) {
     const QImage argb = strip.convertToFormat(QImage::Format_ARGB32);
     const int count = strip.width() / width_;
     pictures_.clear();
-    pictures_.reserve((count + allocBy_ - 1) / allocBy_ * allocBy_);
+    // The strip fills the list at once, so it takes just the room it needs: rounding up to the
+    // allocation step would let a definition's step claim any amount of memory.
+    pictures_.reserve(count);
     for (int i = 0; i < count; ++i) {
         pictures_.append(argb.copy(i * width_, 0, width_, height_));
     }
