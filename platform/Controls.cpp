@@ -59,6 +59,10 @@ void TImageList::SetAllocBy(int allocBy) {
 }
 
 void TImageList::SetBitmap(const QImage& strip) {
+    if (strip.isNull()) {
+        pictures_.clear();
+        return;
+    }
     if (strip.height() != height_ || strip.width() % width_ != 0) {
         throw Exception(QStringLiteral("A %1 x %2 strip is not a row of %3 x %4 pictures")
                             .arg(strip.width())

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+const String SystemChineseFace = QStringLiteral("宋体");
+
 namespace {
 
 constexpr int PointsPerInch = 72;
@@ -43,6 +45,11 @@ void TFont::SetSize(int points) { height_ = -mulDiv(points, ScreenPixelsPerInch(
 
 QFont TFont::toQFont() const {
     QFont font(Name);
+    // Characters the face lacks come from the system's Chinese face, as on the system the
+    // program was made for, rather than from whatever face the user's language would suggest.
+    if (Name != SystemChineseFace) {
+        font.setFamilies({Name, SystemChineseFace});
+    }
     font.setPixelSize(std::max(1, std::abs(height_)));
     font.setBold((Style & fsBold) != 0);
     font.setItalic((Style & fsItalic) != 0);

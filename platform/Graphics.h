@@ -13,6 +13,10 @@
 
 class QPainter;
 
+// The face that supplies Chinese characters to every font; the application maps it to an
+// installed Song-style face.
+extern const String SystemChineseFace;
+
 enum TFontStyle : unsigned { fsBold = 1U << 0, fsItalic = 1U << 1, fsUnderline = 1U << 2, fsStrikeOut = 1U << 3 };
 
 // A font as the class library describes it. Height is in pixels (negative: the character

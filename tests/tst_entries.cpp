@@ -3,6 +3,8 @@
 #include "FormFixture.h"
 
 #include <QAbstractItemView>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QPainter>
 #include <QScrollBar>
 
@@ -88,6 +90,7 @@ private slots:
     void focusFrameIsDottedAroundTheEntry();
     void fieldFollowsFocus();
     void measuring();
+    void listFaceIsTheFirstInstalledSubstitute();
     void dropDownShowsEightRowsAndScrolls();
     void hoverSelectsOnlyThatRowAndClickPicksIt();
     void keyboardOnTheClosedList_data();
@@ -238,6 +241,28 @@ void EntriesTest::measuring() {
     ListReady = false;
     QCOMPARE(measure(0), 16);
     ListReady = true;
+}
+
+// Without any of the Song-style faces the list still paints, in whatever face Qt finds.
+void EntriesTest::listFaceIsTheFirstInstalledSubstitute() {
+    QStringList installed;
+    for (const QString& family : QFontDatabase::families()) {
+        installed.append(family.toLower());  // Qt keeps substitutes in lower case
+    }
+    const QStringList substitutes = QFont::substitutes(QStringLiteral("宋体"));
+    QVERIFY(substitutes.contains(QStringLiteral("ar pl uming cn")));
+    const auto first = std::find_if(substitutes.begin(), substitutes.end(),
+                                    [&](const QString& face) { return installed.contains(face); });
+    TFont font;
+    font.Name = QStringLiteral("宋体");
+    font.SetSize(9);
+    const QFontInfo used(font.toQFont());
+    QCOMPARE(used.pixelSize(), 12);
+    if (first != substitutes.end()) {
+        QCOMPARE(used.family().toLower(), *first);
+    } else {
+        QVERIFY(!used.family().isEmpty());
+    }
 }
 
 void EntriesTest::dropDownShowsEightRowsAndScrolls() {

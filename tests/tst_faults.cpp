@@ -1,0 +1,219 @@
+// Faults that must leave the program working: errors raised by handlers, a short image list,
+// and other locales.
+#include "FormFixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QMessageBox>
+#include <QPainter>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+
+namespace {
+
+// A window whose handlers all fail.
+class TFaultyForm : public TForm {
+    Q_OBJECT
+    Q_PROPERTY(TComboBox* ComboBox1 MEMBER ComboBox1)
+
+public:
+    TComboBox* ComboBox1 = nullptr;
+    int shows = 0;
+
+    Q_INVOKABLE void FormShow(TObject* /*Sender*/) {
+        ++shows;
+        throw Exception(QStringLiteral("the list could not be filled"));
+    }
+    Q_INVOKABLE void ComboBox1DrawItem(TWinControl* /*Control*/, int /*Index*/, TRect /*Rect*/,
+                                       TOwnerDrawState /*State*/) {
+        throw std::runtime_error("an entry could not be painted");
+    }
+    Q_INVOKABLE void ComboBox1MeasureItem(TWinControl* /*Control*/, int /*Index*/, int& /*Height*/) {
+        throw 42;
+    }
+};
+
+const char* const FaultyDefinition = R"({
+  "class": "TFaultyForm", "name": "FaultyForm",
+  "properties": { "Left": 10, "Top": 10, "Width": 300, "Height": 200, "Caption": "Faulty" },
+  "events": { "OnShow": "FormShow" },
+  "components": [ {
+    "class": "TComboBox", "name": "ComboBox1",
+    "properties": { "Left": 8, "Top": 8, "Width": 135, "Height": 22, "Style": "csOwnerDrawVariable" },
+    "events": { "OnDrawItem": "ComboBox1DrawItem", "OnMeasureItem": "ComboBox1MeasureItem" }
+  } ]
+})";
+
+// Waits for the error box and closes it; returns its text. The box runs its own message loop,
+// so it is looked for from a timer, which that loop serves too.
+QString takeErrorBox() {
+    QString text;
+    QTimer finder;
+    QObject::connect(&finder, &QTimer::timeout, [&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+                text = box->text();
+                box->accept();
+            }
+        }
+    });
+    finder.start(10);
+    if (!QTest::qWaitFor([&] { return !text.isEmpty(); }, 5000)) {
+        return QStringLiteral("no error box");
+    }
+    return text;
+}
+
+const char* const RenderArgument = "--render-to";
+
+// The window with entry 3 selected and focused, and its drop-down with the pointer on entry 5.
+void render(const QString& folder) {
+    const auto form = showForm();
+    form->ComboBox1->setFocus();
+    form->ComboBox1->SetItemIndex(3);
+    QTest::qWait(0);
+    grabImage(form.get()).save(folder + QStringLiteral("/window.png"));
+    form->ComboBox1->showPopup();
+    QAbstractItemView* view = form->ComboBox1->view();
+    QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(5, 0)).center());
+    QTest::qWait(50);
+    grabImage(view->viewport()).save(folder + QStringLiteral("/dropdown.png"));
+}
+
+}  // namespace
+
+class FaultsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application->Initialize(); }
+    void handlerErrorsAreReportedAndTheLoopGoesOn();
+    void imageListWithFewerThanTwoPictures_data();
+    void imageListWithFewerThanTwoPictures();
+    void sameLookInEveryLocale();
+};
+
+void FaultsTest::handlerErrorsAreReportedAndTheLoopGoesOn() {
+    TFaultyForm form;
+    LoadForm(form, FaultyDefinition);
+    QCOMPARE(takeErrorBox(), QStringLiteral("Unknown error"));  // measuring the selection field
+
+    // An error in the show handler is reported, and the window is shown all the same.
+    form.Show();
+    QVERIFY(form.isVisible());
+    QCOMPARE(form.shows, 1);
+    QCOMPARE(takeErrorBox(), QStringLiteral("the list could not be filled"));
+
+    // Measuring fails: the entry keeps the preset height.
+    form.ComboBox1->Items().Add(QStringLiteral("a"));
+    QCOMPARE(form.ComboBox1->itemHeightAt(0), 16);
+    QCOMPARE(takeErrorBox(), QStringLiteral("Unknown error"));
+
+    // Painting fails while an error box is open: one box at a time, and painting goes on.
+    form.ComboBox1->SetItemIndex(0);
+    QVERIFY(!form.ComboBox1->grab().isNull());
+    QVERIFY(!form.ComboBox1->grab().isNull());
+    QCOMPARE(takeErrorBox(), QStringLiteral("an entry could not be painted"));
+    QTest::qWait(20);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        QVERIFY(!(qobject_cast<QMessageBox*>(widget) != nullptr && widget->isVisible()));
+    }
+
+    // The window still answers.
+    form.ComboBox1->setFocus();
+    form.ComboBox1->Items().Add(QStringLiteral("b"));
+    takeErrorBox();
+    QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+    QCOMPARE(form.ComboBox1->ItemIndex(), 1);
+    form.hide();
+    QTest::qWait(0);
+}
+
+void FaultsTest::imageListWithFewerThanTwoPictures_data() {
+    QTest::addColumn<int>("pictures");
+    QTest::newRow("one picture") << 1;
+    QTest::newRow("none") << 0;
+}
+
+// The missing picture's bitmap stays empty: its pass draws no picture, the text area starts at
+// L+5 and the text at L+6.
+void FaultsTest::imageListWithFewerThanTwoPictures() {
+    QFETCH(int, pictures);
+    auto form = createForm();
+    const QImage closedFolder = form->ImageList1->strip().copy(0, 0, 16, 16);
+    if (pictures == 0) {
+        form->ImageList1->SetBitmap(QImage());
+    } else {
+        form->ImageList1->SetBitmap(closedFolder);
+    }
+    form->Show();
+    QCOMPARE(form->ComboBox1->Items().Count(), 10);
+    QCOMPARE(SelectedBitmap->Width(), 0);
+    QCOMPARE(ItemBitmap->Width(), pictures == 0 ? 0 : 16);
+
+    QImage row(135, 16, QImage::Format_RGB32);
+    QPainter painter(&row);
+    form->ComboBox1->drawItem(painter, 3, row.rect(), odSelected);
+    painter.end();
+    const QRgb window = clWindow.resolve(form->ComboBox1->palette()).rgb();
+    const QRgb highlight = clHighlight.resolve(form->ComboBox1->palette()).rgb();
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            QCOMPARE(row.pixel(x, y), pictures == 0 ? highlight : ItemBitmap->image().pixel(x, y));
+        }
+        QCOMPARE(row.pixel(5, y), window);
+    }
+    int blue = 0;
+    int leftmostBlue = row.width();
+    for (int y = 0; y < 16; ++y) {
+        for (int x = 6; x < row.width(); ++x) {
+            if (row.pixel(x, y) == qRgb(0, 0, 255)) {
+                ++blue;
+                leftmostBlue = std::min(leftmostBlue, x);
+            }
+        }
+    }
+    QVERIFY(blue > 10);
+    QVERIFY(leftmostBlue >= 6 && leftmostBlue <= 8);
+}
+
+// The program draws the same pixels whatever the user's language.
+void FaultsTest::sameLookInEveryLocale() {
+    const QStringList locales = {QStringLiteral("zh_CN.UTF-8"), QStringLiteral("C"), QStringLiteral("en_US.UTF-8")};
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    for (const QString& locale : locales) {
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("LANG"), locale);
+        environment.insert(QStringLiteral("LC_ALL"), locale);
+        environment.insert(QStringLiteral("LANGUAGE"), locale);
+        child.setProcessEnvironment(environment);
+        QDir().mkpath(folder.filePath(locale));
+        child.start(QCoreApplication::applicationFilePath(), {QLatin1String(RenderArgument), folder.filePath(locale)});
+        QVERIFY(child.waitForFinished(30000));
+        QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
+    }
+    for (const QString& picture : {QStringLiteral("window.png"), QStringLiteral("dropdown.png")}) {
+        const QImage chinese(folder.filePath(locales[0] + QLatin1Char('/') + picture));
+        QVERIFY(!chinese.isNull());
+        for (const QString& locale : locales.mid(1)) {
+            QVERIFY2(QImage(folder.filePath(locale + QLatin1Char('/') + picture)) == chinese,
+                     qPrintable(locale + QLatin1Char(' ') + picture));
+        }
+    }
+}
+
+int main(int argc, char* argv[]) {
+    QApplication application(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], RenderArgument) == 0) {
+        render(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    FaultsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_faults.moc"
