@@ -1,0 +1,37 @@
+// On a screen whose text resolution is not the 96 ppi the window was laid out for, the form's
+// font grows with the resolution and every position and size follows the font's text height.
+// Run with QT_FONT_DPI=144 and QT_ENABLE_HIGHDPI_SCALING=0: with scaling on, Qt turns a higher
+// resolution into device-independent pixels and the text resolution stays at 96.
+#include "FormFixture.h"
+
+#include <QFontMetrics>
+
+#include <cmath>
+
+class FontDpiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void layoutFollowsTheTextHeight();
+};
+
+void FontDpiTest::layoutFollowsTheTextHeight() {
+    const int ppi = TFont::ScreenPixelsPerInch();
+    QVERIFY2(ppi != 96, "run this test with QT_FONT_DPI other than 96");
+    const auto form = showForm();
+    QCOMPARE(form->font().pixelSize(), static_cast<int>(std::lround(11.0 * ppi / 96)));
+    const int textHeight = QFontMetrics(form->font()).height();
+    const auto scaled = [&](int value) { return static_cast<int>(std::lround(static_cast<double>(value) * textHeight / 13)); };
+    QCOMPARE(form->ComboBox1->geometry(), QRect(scaled(117), scaled(132), scaled(135), scaled(22)));
+    QCOMPARE(form->Image3->geometry(), QRect(scaled(267), scaled(177), scaled(242), scaled(151)));
+    QCOMPARE(form->Label1->pos(), QPoint(scaled(105), scaled(213)));
+    // The window keeps its place; its size follows the text.
+    QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, scaled(544), scaled(375)));
+    // The list's text is 9 points at this resolution.
+    TFont font;
+    font.SetSize(9);
+    QCOMPARE(font.Height(), -static_cast<int>(std::lround(9.0 * ppi / 72)));
+}
+
+QTEST_MAIN(FontDpiTest)
+#include "tst_fontdpi.moc"

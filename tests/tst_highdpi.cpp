@@ -1,0 +1,126 @@
+// On a high-density screen the window keeps its layout in device-independent pixels and its
+// pictures stay sharp: every picture pixel becomes a block of one colour, never a blend.
+// Run with QT_SCALE_FACTOR set (2 and 1.5).
+#include "FormFixture.h"
+
+#include <QPainter>
+#include <QSet>
+
+#include <cmath>
+
+namespace {
+
+QImage grabDevicePixels(QWidget* widget) {
+    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The colours of a picture as it is shown: its own pixels, plus what shows around them.
+QSet<QRgb> coloursOf(const QImage& image) {
+    QSet<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            colours.insert(image.pixel(x, y) | 0xFF000000U);
+        }
+    }
+    return colours;
+}
+
+}  // namespace
+
+class HighDpiTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void layoutScalesExactly();
+    void picturesStaySharp_data();
+    void picturesStaySharp();
+    void entryColumnsHoldInIndependentPixels();
+
+private:
+    qreal ratio = 1;
+};
+
+void HighDpiTest::initTestCase() {
+    const auto form = showForm();
+    ratio = form->devicePixelRatioF();
+    QVERIFY2(ratio > 1, "run this test with QT_SCALE_FACTOR above 1");
+}
+
+void HighDpiTest::layoutScalesExactly() {
+    const auto form = showForm();
+    QTRY_COMPARE(form->frameGeometry().size(), QSize(544, 375));
+    QCOMPARE(form->ComboBox1->geometry(), QRect(117, 132, 135, 22));
+    QCOMPARE(form->Image3->geometry(), QRect(267, 177, 242, 151));
+    const QImage window = grabDevicePixels(form.get());
+    QCOMPARE(window.size(), (QSizeF(form->size()) * ratio).toSize());
+    QCOMPARE(grabDevicePixels(form->Image1).size(), (QSizeF(111, 75) * ratio).toSize());
+}
+
+void HighDpiTest::picturesStaySharp_data() {
+    QTest::addColumn<QString>("box");
+    QTest::newRow("closed folder") << "Image1";
+    QTest::newRow("open folder") << "Image2";
+    QTest::newRow("reference picture") << "Image3";
+}
+
+void HighDpiTest::picturesStaySharp() {
+    QFETCH(QString, box);
+    const auto form = showForm();
+    auto* image = form->findChild<TImage*>(box);
+    const QImage source = image->Picture().Bitmap().image();
+    const QImage shown = grabDevicePixels(image);
+    const QSize covered = (QSizeF(std::min(source.width(), image->width()), std::min(source.height(), image->height())) * ratio).toSize();
+    if (ratio == 2) {
+        // Each source pixel is a 2 x 2 block of its own colour.
+        for (int y = 0; y < covered.height(); ++y) {
+            for (int x = 0; x < covered.width(); ++x) {
+                if (shown.pixel(x, y) != source.pixel(x / 2, y / 2)) {
+                    QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is not source pixel %3,%4").arg(x).arg(y).arg(x / 2).arg(y / 2)));
+                }
+            }
+        }
+    } else {
+        // Nearest neighbour: no colour appears that the picture does not have.
+        const QSet<QRgb> allowed = coloursOf(source);
+        const QSet<QRgb> seen = coloursOf(shown.copy(QRect(QPoint(0, 0), covered)));
+        QVERIFY2(allowed.contains(seen), qPrintable(QStringLiteral("%1 blended colours").arg((seen - allowed).size())));
+    }
+}
+
+// Painted at the screen's density, the entry's columns are those of a 96 ppi screen, scaled.
+void HighDpiTest::entryColumnsHoldInIndependentPixels() {
+    if (ratio != 2) {
+        QSKIP("column blocks are whole device pixels only at a factor of 2");
+    }
+    const auto form = showForm();
+    QImage row(135 * 2, 16 * 2, QImage::Format_RGB32);
+    row.setDevicePixelRatio(2);
+    QPainter painter(&row);
+    form->ComboBox1->drawItem(painter, 4, QRect(0, 0, 135, 16), odSelected);
+    painter.end();
+    const QRgb highlight = clHighlight.resolve(form->ComboBox1->palette()).rgb();
+    const QRgb window = clWindow.resolve(form->ComboBox1->palette()).rgb();
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) {
+            QCOMPARE(row.pixel(x, y), SelectedBitmap->image().pixel(x / 2, y / 2));
+        }
+        for (int x = 32; x < 42; ++x) {
+            QCOMPARE(row.pixel(x, y), highlight);
+        }
+        QCOMPARE(row.pixel(42, y), window);
+        QCOMPARE(row.pixel(43, y), window);
+    }
+    int blue = 0;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 44; x < row.width(); ++x) {
+            const QRgb pixel = row.pixel(x, y);
+            QVERIFY(pixel == window || pixel == qRgb(0, 0, 255));
+            blue += pixel == qRgb(0, 0, 255) ? 1 : 0;
+        }
+    }
+    QVERIFY(blue > 20);
+}
+
+QTEST_MAIN(HighDpiTest)
+#include "tst_highdpi.moc"
