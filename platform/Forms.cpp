@@ -11,6 +11,7 @@
 #include <QProxyStyle>
 #include <QShowEvent>
 #include <QTimer>
+#include <QWindow>
 
 #include <cerrno>
 #include <cstdio>
@@ -74,26 +75,45 @@ void TForm::applyColours() {
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
-    outerSize_ = QSize(width, height);
+    outerBounds_ = QRect(left, top, width, height);
     move(left, top);
-    resize(outerSize_ - appliedMargins_);
+    resize(outerBounds_.size().shrunkBy(appliedMargins_));
 }
 
-// The frame's size is known only once the window system has framed the window, so the
-// client size is corrected whenever the frame changes; a size the user chose is left alone.
+// The frame's size is known only once a window manager has framed the window, so the client
+// area is fitted whenever the frame changes; a size the user chose is left alone. Position and
+// size are set together: a bare resize sends the position Qt last saw, which while the window
+// manager reparents the window can be a passing one, and the window would jump there.
 void TForm::fitOuterSize() {
-    const QSize margins = frameGeometry().size() - geometry().size();
-    if (!isVisible() || margins == appliedMargins_) {
+    if (!isVisible()) {
+        return;
+    }
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
+                           frame.right() - client.right(), frame.bottom() - client.bottom());
+    if (margins == appliedMargins_) {
         return;
     }
     appliedMargins_ = margins;
-    resize(outerSize_ - margins);
+    // The first frame puts the window where its definition says; a later one keeps it in place.
+    const QPoint clientTopLeft =
+        framed_ ? client.topLeft() : outerBounds_.topLeft() + QPoint(margins.left(), margins.top());
+    framed_ = true;
+    setGeometry(QRect(clientTopLeft, outerBounds_.size().shrunkBy(margins)));
 }
 
 bool TForm::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
         case QEvent::Show:
+            // A window manager frames the window without moving or resizing its client area, so
+            // nothing reaches the widget then; the window's first exposure comes after the frame.
+            if (QWindow* window = windowHandle()) {
+                window->installEventFilter(this);
+            }
+            fitOuterSize();
+            break;
         case QEvent::Move:
         case QEvent::Resize:
             fitOuterSize();
@@ -105,6 +125,13 @@ bool TForm::event(QEvent* event) {
             break;
     }
     return handled;
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose && watched == windowHandle()) {
+        fitOuterSize();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void TForm::showEvent(QShowEvent* event) {

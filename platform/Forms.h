@@ -40,6 +40,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -49,8 +50,9 @@ private:
 
     TColor color_ = clBtnFace;
     TFont font_;
-    QSize outerSize_;
-    QSize appliedMargins_;
+    QRect outerBounds_;
+    QMargins appliedMargins_;
+    bool framed_ = false;
 };
 
 class TApplication {
