@@ -3,7 +3,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps tour clean
+.PHONY: run test build deps tour clean bench
 
 run: build
 	@scripts/run.sh $(BUILD)
@@ -17,6 +17,13 @@ build: deps
 
 deps:
 	@scripts/install-deps.sh
+
+# Benchmarks (bench/README.md): a Release build of their own, then one table of medians and ratios.
+BENCH_BUILD ?= build-bench
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPICTURELIST_BENCH=ON
+	cmake --build $(BENCH_BUILD) -j$(JOBS) --target benchmarks
+	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD) $(BENCH_ARGS)
 
 tour: build
 	@scripts/tour.sh $(BUILD)/picturelist

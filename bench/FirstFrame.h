@@ -36,8 +36,10 @@ private:
     static void report() {
         timespec now{};
         clock_gettime(CLOCK_MONOTONIC, &now);
-        const long long nanoseconds = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-        std::printf("first-frame monotonic_ns=%lld vmhwm_kib=%ld\n", nanoseconds, peakResidentKib());
+        const long long nanoseconds =
+            static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+        std::printf("first-frame monotonic_ns=%lld vmhwm_kib=%ld\n", nanoseconds,
+                    peakResidentKib());
         std::fflush(stdout);
         QCoreApplication::quit();
     }

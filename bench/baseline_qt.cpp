@@ -32,7 +32,9 @@ int main(int argc, char** argv) {
     new FirstFrameProbe(&window);
     window.setWindowTitle(QStringLiteral("Form1"));
     window.setGeometry(192, 107, 544, 375);
-    QFont windowFont(QStringLiteral("DejaVu Sans"));
+    // Chinese characters in the window's text come from the Song face, as in the program.
+    QFont windowFont;
+    windowFont.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("AR PL UMing CN")});
     windowFont.setPixelSize(11);
     window.setFont(windowFont);
 

@@ -97,7 +97,9 @@ void PaintBench::dropDown() {
     combo->hidePopup();
 }
 
-void PaintBench::plainEntry_data() { entry_data(); }
+void PaintBench::plainEntry_data() {
+    entry_data();
+}
 
 void PaintBench::plainEntry() {
     QFETCH(unsigned, state);

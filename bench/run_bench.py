@@ -101,6 +101,21 @@ def measure_startup(bench_dir, env, runs):
             for name, runs_of in samples.items()}
 
 
+def count_startup_instructions(bench_dir, env):
+    """Instructions of each whole start-up program run (start to exit) under callgrind."""
+    counts = {}
+    with tempfile.TemporaryDirectory() as scratch:
+        for name in PROGRAMS:
+            done = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + os.path.join(scratch, name),
+                                   os.path.join(bench_dir, name)],
+                                  env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=600)
+            refs = [line for line in done.stderr.decode(errors="replace").splitlines() if "refs:" in line]
+            if done.returncode != 0 or not refs:
+                sys.exit("%s failed under callgrind:\n%s" % (name, done.stderr.decode(errors="replace")[-4000:]))
+            counts[name] = float(refs[-1].split("refs:")[1].replace(",", ""))
+    return counts
+
+
 def run_paint_bench(bench_dir, env, extra):
     with tempfile.TemporaryDirectory() as scratch:
         report = os.path.join(scratch, "paint.xml")
@@ -122,6 +137,14 @@ def microseconds(metric, value):
     return value * 1000.0
 
 
+def cpu_model():
+    with open("/proc/cpuinfo", encoding="utf-8") as info:
+        for line in info:
+            if line.startswith("model name"):
+                return line.split(":", 1)[1].strip()
+    return "unknown processor"
+
+
 def fmt(value, digits=1):
     return "-" if value is None else "{:,.{}f}".format(value, digits)
 
@@ -139,9 +162,12 @@ def main():
     if shutil.which("Xvfb") is None or (not args.no_callgrind and shutil.which("valgrind") is None):
         sys.exit("Xvfb and valgrind are needed: run scripts/install-deps.sh")
 
-    runtime_dir = tempfile.mkdtemp(prefix="picturelist-bench-")
-    os.chmod(runtime_dir, 0o700)
-    env = base_environment(runtime_dir)
+    with tempfile.TemporaryDirectory(prefix="picturelist-bench-") as runtime_dir:
+        os.chmod(runtime_dir, 0o700)
+        report(args, bench_dir, base_environment(runtime_dir))
+
+
+def report(args, bench_dir, env):
     rows = []
     verdicts = []
 
@@ -172,6 +198,9 @@ def main():
             "<= 1.10 x baseline", judge(pl["first_frame_ms"] <= limit))
         row("  start to exit, %s (ms, for reference)" % platform,
             (pl["exit_ms"], base["exit_ms"], empty["exit_ms"], 1))
+    if not args.no_callgrind:
+        counts = count_startup_instructions(bench_dir, offscreen)
+        row("  start to exit, offscreen (instructions, callgrind)", (*(counts[name] for name in PROGRAMS), 0))
     for platform, medians in startup.items():
         pl, base, empty = (medians[name] for name in PROGRAMS)
         extra = pl["peak_mib"] - base["peak_mib"]
@@ -196,16 +225,15 @@ def main():
     header = ("measure (median)", "picturelist", "baseline_qt", "empty_qt", "/baseline", "/empty", "target",
               "result")
     widths = [max(len(r[i]) for r in [header, *rows]) for i in range(len(header))]
-    load = os.getloadavg()[0]
     print("\nStart-up: %d runs of each program per platform, alternating; painting: Qt Test median of %d, "
-          "offscreen. Load average at the end: %.2f on %d cores.\n" % (args.runs, args.medians, load, os.cpu_count()))
+          "offscreen.\n%s, %d cores, load average at the end %.2f.\n"
+          % (args.runs, args.medians, cpu_model(), os.cpu_count(), os.getloadavg()[0]))
     print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
         print("| " + " | ".join(c.ljust(w) if i == 0 else c.rjust(w) for i, (c, w) in enumerate(zip(r, widths)))
               + " |")
     print("\nbaseline_qt for painting: a plain QComboBox of the same icon entries, painted by Qt's own delegate.")
-    shutil.rmtree(runtime_dir, ignore_errors=True)
     print("All targets met." if all(verdicts) else "Some targets were MISSED.")
 
 
