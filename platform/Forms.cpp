@@ -151,9 +151,13 @@ void TForm::closeEvent(QCloseEvent* event) {
 
 TApplication::TApplication() = default;
 
+// Run tears Qt down before the program ends. When start-up failed, Qt is still up here, after
+// main has returned, where some of its own statics are already gone: it is left to the system
+// rather than torn down half-way.
 TApplication::~TApplication() {
-    forms_.clear();
-    qtApplication_.reset();
+    if (qtApplication_) {
+        static_cast<void>(qtApplication_.release());
+    }
 }
 
 void TApplication::Initialize() {
