@@ -30,3 +30,30 @@ tour: build
 
 clean:
 	rm -rf $(BUILD)
+
+# Evidence that nothing crashes and nothing leaks (tests/sanitizers, tests/soak, tests/fuzz).
+.PHONY: test-sanitize soak fuzz
+ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+SOAK_EVENTS ?= 100000
+# Leaks are looked for at each test's exit; only the libraries under Qt are suppressed.
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:detect_stack_use_after_return=1:max_allocation_size_mb=1024 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
+
+# The whole test suite built with AddressSanitizer, LeakSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	cmake -S . -B $(ASAN_BUILD) -DPICTURELIST_SANITIZE=ON
+	cmake --build $(ASAN_BUILD) -j$(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j1
+
+# The full random-input run; prints its seed (replay with SOAK_SEED=...) and judges memory.
+soak: build
+	QT_QPA_PLATFORM=offscreen $(BUILD)/tests/soak/soak $(SOAK_EVENTS) $(SOAK_SEED)
+
+# The window definition loader under libFuzzer for FUZZ_SECONDS, built with clang.
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DPICTURELIST_FUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target form_loader_fuzz
+	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)

@@ -12,6 +12,33 @@ if(PICTURELIST_SANITIZE OR PICTURELIST_FUZZ)
         -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     add_compile_options(${picturelist_sanitizer_flags})
     add_link_options(${picturelist_sanitizer_flags})
+
+    # The run's options and leak suppressions go into every executable (see defaults.cpp.in).
+    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/lsan.supp picturelist_suppressions
+         REGEX "^leak:")
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/lsan.supp)
+    list(JOIN picturelist_suppressions "\\n" PICTURELIST_LSAN_SUPPRESSIONS)
+    set(picturelist_sanitizer_defaults ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp)
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/defaults.cpp.in
+                   ${picturelist_sanitizer_defaults} @ONLY)
+
+    function(picturelist_add_sanitizer_defaults directory)
+        get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+        foreach(target IN LISTS targets)
+            get_target_property(type ${target} TYPE)
+            if(type STREQUAL "EXECUTABLE")
+                target_sources(${target} PRIVATE ${picturelist_sanitizer_defaults})
+            endif()
+        endforeach()
+        get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+        foreach(subdirectory IN LISTS subdirectories)
+            picturelist_add_sanitizer_defaults(${subdirectory})
+        endforeach()
+    endfunction()
+    # Once every target of the project exists.
+    cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL picturelist_add_sanitizer_defaults
+                   ${CMAKE_SOURCE_DIR})
 endif()
 
 if(PICTURELIST_FUZZ)
