@@ -1,0 +1,349 @@
+#!/usr/bin/python3
+"""End-to-end tests: the built program on a real X server, driven as a user drives it.
+
+Every check looks at the screen as a user sees it and compares it with the program's own
+pictures or with other parts of the same screenshot, never with a stored screenshot.
+
+    test_program.py --program build/picturelist --source . [--window-manager]
+"""
+
+import argparse
+import os
+import sys
+import time
+import unittest
+
+# No bytecode caches in the source tree.
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+from drive import Image, Program, Screen  # noqa: E402
+
+OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False)
+
+# The window definition, in client coordinates.
+WINDOW = (192, 107, 544, 375)
+COMBO = (117, 132, 135, 22)
+IMAGE1 = (262, 14, 111, 75)
+IMAGE2 = (266, 107, 106, 47)
+IMAGE3 = (267, 177, 242, 151)
+LABEL_LEFT, LABEL_TOP = 105, 213
+
+PICTURE = 16  # the folders are 16 x 16
+ROW_HEIGHT = 16
+VISIBLE_ROWS = 8
+STRIP = range(16, 21)  # the highlight strip between the picture and the text area
+TEXT_FROM = 22  # the text starts two columns after the strip
+TEXT_SPAN = range(TEXT_FROM, 60)  # wide enough for one digit, narrow enough for the field
+
+WHITE = (255, 255, 255)
+BLACK = (0, 0, 0)
+BLUE = (0, 0, 255)
+
+# Qt ignores a click on a row that comes within the double-click interval (400 ms by default)
+# of the press that opened the list.
+DOUBLE_CLICK_INTERVAL = 0.5
+
+
+class View:
+    """A screenshot seen from the window's client area."""
+
+    def __init__(self, image, origin):
+        self.image = image
+        self.left, self.top = origin
+
+    def at(self, x, y):
+        return self.image.pixel(self.left + x, self.top + y)
+
+    def crop(self, x, y, width, height):
+        return self.image.crop(self.left + x, self.top + y, width, height)
+
+    def find(self, template, left, top, right, bottom):
+        dx, dy = self.left, self.top
+        return [(x - dx, y - dy) for x, y in self.image.find(template, left + dx, top + dy, right + dx, bottom + dy)]
+
+    def find_picture(self, picture, left, top, right, bottom):
+        """Where a 16 x 16 picture is painted, a dotted focus frame over its edge allowed."""
+        inner = picture.crop(1, 1, PICTURE - 2, PICTURE - 2)
+        return [
+            (x - 1, y - 1)
+            for x, y in self.find(inner, left + 1, top + 1, right + 1, bottom + 1)
+            if self.shows_picture(picture, x - 1, y - 1)
+        ]
+
+    def shows_picture(self, picture, x, y):
+        """The picture is at x, y; its edge pixels may be inverted by a dotted focus frame."""
+        for dy in range(PICTURE):
+            for dx in range(PICTURE):
+                want = picture.pixel(dx, dy)
+                got = self.at(x + dx, y + dy)
+                edge = dx in (0, PICTURE - 1) or dy in (0, PICTURE - 1)
+                if got != want and not (edge and got == tuple(255 - c for c in want)):
+                    return False
+        return True
+
+    def text_colours(self, x, y):
+        """The colours in the text columns of the row at x, y, inside any focus frame."""
+        return {self.at(x + dx, y + dy) for dy in range(1, ROW_HEIGHT - 1) for dx in TEXT_SPAN}
+
+    def text_shape(self, x, y):
+        """Which pixels of the text columns of the row at x, y are painted: the entry's text."""
+        return frozenset(
+            (dx, dy) for dy in range(1, ROW_HEIGHT - 1) for dx in TEXT_SPAN if self.at(x + dx, y + dy) != WHITE
+        )
+
+
+class ProgramTest(unittest.TestCase):
+    """Each test starts the program afresh on a shared screen."""
+
+    screen = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.screen = Screen(window_manager=OPTIONS.window_manager)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+        pictures = os.path.join(OPTIONS.source, "resources", "pictures")
+        cls.reference = Image.load(os.path.join(pictures, "reference.bmp"))
+        # The image list hands its pictures out on white: transparent pixels show white.
+        folders = Image.load(os.path.join(pictures, "folders.xpm"), "-background", "white", "-flatten")
+        cls.closed_folder = folders.crop(0, 0, PICTURE, PICTURE)
+        cls.open_folder = folders.crop(PICTURE, 0, PICTURE, PICTURE)
+
+    def setUp(self):
+        self.program = Program(OPTIONS.program, self.screen)
+        self.addCleanup(self.program.stop)
+        self.program.start()
+        self.program.find_window()
+        if self.screen.has_window_manager:
+            # The frame comes after the window; the program fits its size to it after that.
+            self.program.wait_for_placement(WINDOW)
+        self.origin = self.program.client_geometry()[:2]
+
+    # Helpers -----------------------------------------------------------------------------
+
+    def view(self, image):
+        return View(image, self.origin)
+
+    def wait_for_view(self, probe, what):
+        return self.view(self.screen.wait_for_screen(lambda image: probe(self.view(image)), what=what))
+
+    def painted(self, view):
+        """The window is painted: the folders are in their boxes."""
+        closed = view.crop(IMAGE1[0], IMAGE1[1], PICTURE, PICTURE)
+        opened = view.crop(IMAGE2[0], IMAGE2[1], PICTURE, PICTURE)
+        return closed == self.closed_folder and opened == self.open_folder
+
+    def drop_down_rows(self, view):
+        """Top-left corners of the folder rows painted below the field, top to bottom."""
+        left, top, width, height = COMBO
+        area = (left - 4, top + height - 4, left + 8, top + height + VISIBLE_ROWS * ROW_HEIGHT + 8)
+        rows = view.find_picture(self.closed_folder, *area) + view.find_picture(self.open_folder, *area)
+        return sorted(rows, key=lambda row: row[1])
+
+    def list_is_open(self, view):
+        return len(self.drop_down_rows(view)) == VISIBLE_ROWS
+
+    def field_entry(self, view):
+        """Where the field paints its entry (its folder's top-left), or None when it paints none."""
+        left, top, width, height = COMBO
+        area = (left, top, left + 20, top + height - PICTURE)
+        found = view.find_picture(self.open_folder, *area) + view.find_picture(self.closed_folder, *area)
+        return found[0] if found else None
+
+    def open_list(self):
+        """Opens the list with a click on the field; returns the view of the open list."""
+        left, top, width, height = COMBO
+        self.screen.wait_for_screen(lambda image: self.painted(self.view(image)), what="the window to be painted")
+        self.screen.click(*self.program.to_screen(left + width // 2, top + height // 2))
+        opened_at = time.monotonic()
+        view = self.wait_for_view(self.list_is_open, "the list to open")
+        return view, opened_at
+
+    def entry_shapes(self, view):
+        """The text of each visible entry of the open list, by entry: what the field is compared with."""
+        return [view.text_shape(x, y) for x, y in self.drop_down_rows(view)]
+
+    def field_shows(self, view, shape):
+        entry = self.field_entry(view)
+        return entry is not None and view.text_shape(*entry) == shape
+
+    # Tests ---------------------------------------------------------------------------------
+
+    def test_window_opens_where_its_definition_places_it(self):
+        if self.screen.has_window_manager:
+            # The outer rectangle is the frame's; the window manager tells its extents.
+            self.assertEqual(self.program.outer_geometry(), WINDOW)
+            left, right, top, bottom = self.program.frame_extents()
+            self.assertGreater(top, 0, "openbox gives the window a title bar")
+        else:
+            # Without a window manager there is no frame: the client area is the whole window.
+            self.assertEqual(self.program.client_geometry(), WINDOW)
+            self.assertEqual(self.program.frame_extents(), (0, 0, 0, 0))
+
+    def test_components_are_where_the_definition_puts_them(self):
+        view = self.wait_for_view(self.painted, "the window to be painted")
+        background = view.at(5, 5)
+        # The two folders sit at their boxes' top-left corners; the rest of each box and the
+        # pixels just outside it show the window colour.
+        for (x, y, width, height), folder in ((IMAGE1, self.closed_folder), (IMAGE2, self.open_folder)):
+            with self.subTest(box=(x, y)):
+                self.assertEqual(view.crop(x, y, PICTURE, PICTURE), folder)
+                self.assertEqual(view.crop(x + PICTURE, y, width - PICTURE, height).colours(), {background})
+                self.assertEqual(view.crop(x, y + PICTURE, width, height - PICTURE).colours(), {background})
+                self.assertEqual(view.crop(x - 1, y - 1, width + 2, 1).colours(), {background})
+                self.assertEqual(view.crop(x - 1, y, 1, height).colours(), {background})
+        # The reference picture shows unscaled, cut to its box; the box's last columns are empty.
+        x, y, width, height = IMAGE3
+        shown = self.reference.width
+        self.assertEqual(view.crop(x, y, shown, height), self.reference.crop(0, 0, shown, height))
+        self.assertEqual(view.crop(x + shown, y, width - shown, height).colours(), {background})
+        self.assertEqual(view.crop(x - 1, y, 1, height).colours(), {background})
+        # The field's frame is just inside its rectangle: nothing of it shows outside, and its
+        # edges are drawn on each side; its arrow is at the right.
+        left, top, width, height = COMBO
+        self.assertEqual(view.crop(left - 1, top - 1, width + 2, 1).colours(), {background})
+        self.assertEqual(view.crop(left - 1, top + height, width + 2, 1).colours(), {background})
+        self.assertEqual(view.crop(left - 1, top, 1, height).colours(), {background})
+        self.assertEqual(view.crop(left + width, top, 1, height).colours(), {background})
+        middle = top + height // 2
+        for x_edge in (left, left + width - 1):
+            self.assertNotEqual(view.at(x_edge, middle), background, f"the field's frame at column {x_edge}")
+        for y_edge in (top, top + height - 1):
+            self.assertNotEqual(view.at(left + width // 2, y_edge), background, f"the field's frame at row {y_edge}")
+        arrow = view.crop(left + width - 24, top + 4, 20, height - 8)
+        self.assertTrue(any(sum(colour) < 3 * 128 for colour in arrow.colours()), "the field's arrow is drawn")
+        # No entry is selected yet: the field shows no folder.
+        self.assertIsNone(self.field_entry(view))
+
+    def test_caption_is_drawn_from_its_place(self):
+        view = self.wait_for_view(self.painted, "the window to be painted")
+        background = view.at(5, 5)
+        rows = range(LABEL_TOP, LABEL_TOP + 16)
+        ink = {(x, y) for y in rows for x in range(0, IMAGE3[0]) if view.at(x, y) != background}
+        self.assertTrue(ink, "the caption is drawn")
+        # The first glyph may keep a pixel or two of its own to the left.
+        self.assertIn(min(x for x, y in ink), range(LABEL_LEFT, LABEL_LEFT + 3), "the caption starts at its left edge")
+        self.assertEqual(view.crop(0, LABEL_TOP - 8, LABEL_LEFT, 32).colours(), {background})
+        # Seven Chinese characters come first. A face without them would draw each as an empty
+        # box, whose ink lies only on its outline: full-height columns and the top and bottom rows.
+        chinese = {(x, y) for x, y in ink if x < LABEL_LEFT + 7 * 11}
+        top, bottom = min(y for x, y in chinese), max(y for x, y in chinese)
+        full_columns = {x for x, y in chinese if all((x, row) in chinese for row in range(top, bottom + 1))}
+        strokes = {(x, y) for x, y in chinese if top < y < bottom and x not in full_columns}
+        self.assertGreater(len(strokes), 7 * 10, "the Chinese characters are glyphs, not boxes")
+
+    def test_drop_down_shows_eight_rows_and_marks_the_entry_under_the_pointer(self):
+        view, _ = self.open_list()
+        rows = self.drop_down_rows(view)
+        left, top, width, height = COMBO
+        # Right below the field, aligned with it, rows of 16 pixels one under the other.
+        first_x, first_y = rows[0]
+        self.assertIn(first_y, range(top + height - 1, top + height + 3))
+        self.assertIn(first_x, range(left, left + 3))
+        self.assertEqual(rows, [(first_x, first_y + i * ROW_HEIGHT) for i in range(VISIBLE_ROWS)])
+        # Ten entries in eight rows: a scroll bar at the list's right edge, over its full height.
+        scroll_columns = [
+            x
+            for x in range(first_x + 40, left + width)
+            if all(view.at(x, y) != WHITE for y in range(first_y, first_y + VISIBLE_ROWS * ROW_HEIGHT))
+        ]
+        self.assertTrue(scroll_columns, "the list has a scroll bar")
+
+        pointed = 3
+        row_x, row_y = rows[pointed]
+        self.screen.move_pointer(*self.program.to_screen(row_x + 60, row_y + ROW_HEIGHT // 2))
+        view = self.wait_for_view(
+            lambda v: v.shows_picture(self.open_folder, row_x, row_y), "the entry under the pointer to be marked"
+        )
+        for index, (x, y) in enumerate(self.drop_down_rows(view)):
+            with self.subTest(row=index):
+                strip = {view.at(x + dx, y + dy) for dx in STRIP for dy in range(1, ROW_HEIGHT - 1)}
+                text = view.text_colours(x, y)
+                if index == pointed:
+                    self.assertTrue(view.shows_picture(self.open_folder, x, y))
+                    self.assertEqual(len(strip), 1, "the highlight strip is one colour")
+                    self.assertNotEqual(strip, {WHITE})
+                    self.assertIn(BLUE, text)
+                    self.assertNotIn(BLACK, text)
+                    self.assertTrue(all(view.at(x + TEXT_FROM - 1, y + dy) == WHITE for dy in range(1, ROW_HEIGHT - 1)))
+                else:
+                    self.assertEqual(view.crop(x, y, PICTURE, PICTURE), self.closed_folder)
+                    self.assertEqual(strip, {WHITE})
+                    self.assertIn(BLACK, text)
+                    self.assertNotIn(BLUE, text)
+
+    def test_click_picks_the_entry_and_the_field_shows_it(self):
+        view, opened_at = self.open_list()
+        shapes = self.entry_shapes(view)
+        self.assertEqual(len(set(shapes)), VISIBLE_ROWS, "every entry has a text of its own")
+        row_x, row_y = self.drop_down_rows(view)[3]
+        self.screen.move_pointer(*self.program.to_screen(row_x + 60, row_y + ROW_HEIGHT // 2))
+        self.wait_for_view(lambda v: v.shows_picture(self.open_folder, row_x, row_y), "the entry to be marked")
+        time.sleep(max(0.0, opened_at + DOUBLE_CLICK_INTERVAL - time.monotonic()))
+        self.screen.xdotool("click", "1")
+        view = self.wait_for_view(
+            lambda v: not self.drop_down_rows(v) and self.field_shows(v, shapes[3]), 'the field to show "3"'
+        )
+        # The field keeps the focus after the list closes, so it shows the selected look.
+        x, y = self.field_entry(view)
+        self.assertTrue(view.shows_picture(self.open_folder, x, y))
+        self.assertIn(BLUE, view.text_colours(x, y))
+        self.assertNotIn(BLACK, view.text_colours(x, y))
+
+    def test_keyboard_moves_searches_opens_and_cancels(self):
+        view, _ = self.open_list()
+        shapes = self.entry_shapes(view)
+        self.screen.key("Escape")
+        before = self.wait_for_view(lambda v: not self.drop_down_rows(v), "the list to close")
+        self.assertIsNone(self.field_entry(before), "Escape picked nothing")
+
+        self.program.focus()
+        self.screen.key("Down")
+        after = self.wait_for_view(lambda v: self.field_entry(v) is not None, "Down to select an entry")
+        left, top, width, height = COMBO
+        self.assertNotEqual(after.crop(left, top, width, height), before.crop(left, top, width, height))
+        self.assertEqual(after.text_shape(*self.field_entry(after)), shapes[0])
+        self.screen.key("Down")
+        self.wait_for_view(lambda v: self.field_shows(v, shapes[1]), "Down to move to the next entry")
+
+        self.screen.type("7")
+        self.wait_for_view(lambda v: self.field_shows(v, shapes[7]), 'typing "7" to select entry 7')
+
+        self.screen.key("F4")
+        view = self.wait_for_view(self.list_is_open, "F4 to open the list")
+        rows = self.drop_down_rows(view)
+        self.assertEqual([view.text_shape(x, y) for x, y in rows], shapes, "the list opens at its top")
+        marked = [i for i, (x, y) in enumerate(rows) if view.shows_picture(self.open_folder, x, y)]
+        self.assertEqual(marked, [7], "the open list marks the selected entry")
+        # Moving in the open list and then cancelling leaves the selection as it was.
+        self.screen.key("Up")
+        self.wait_for_view(lambda v: v.shows_picture(self.open_folder, *rows[6]), "Up to mark entry 6")
+        self.screen.key("Escape")
+        view = self.wait_for_view(lambda v: not self.drop_down_rows(v), "Escape to close the list")
+        self.assertTrue(self.field_shows(view, shapes[7]), "Escape kept entry 7")
+
+    def test_closing_the_window_ends_the_program_and_leaves_no_files(self):
+        self.screen.wait_for_screen(lambda image: self.painted(self.view(image)), what="the window to be painted")
+        started = time.monotonic()
+        self.program.request_close()
+        status = self.program.wait_for_exit()
+        print(f"\n  exit {status} {time.monotonic() - started:.2f} s after the close request", file=sys.stderr)
+        self.assertEqual(status, 0, self.program.output())
+        self.assertEqual(self.program.files_written(), [])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--program", required=True, help="the built picturelist")
+    parser.add_argument("--source", required=True, help="the source tree, for the program's pictures")
+    parser.add_argument("--window-manager", action="store_true", help="run under openbox")
+    args, rest = parser.parse_known_args()
+    OPTIONS.program = os.path.abspath(args.program)
+    OPTIONS.source = os.path.abspath(args.source)
+    OPTIONS.window_manager = args.window_manager
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
