@@ -116,7 +116,8 @@ class Image:
 
     def save(self, path):
         """Saves in the format the file name says (PNG for the tour)."""
-        subprocess.run(["convert", "ppm:-", str(path)], input=self.to_ppm(), check=True, timeout=60)
+        # Without dates or other metadata: the same picture gives the same file.
+        subprocess.run(["convert", "ppm:-", "-strip", str(path)], input=self.to_ppm(), check=True, timeout=60)
 
 
 class _XClientMessageEvent(ctypes.Structure):
