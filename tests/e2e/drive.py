@@ -10,6 +10,7 @@ import ctypes
 import os
 import select
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -176,6 +177,16 @@ def send_close_request(display, window):
         xlib.XCloseDisplay(connection)  # flushes the request
 
 
+_libc = ctypes.CDLL(None, use_errno=True)
+_PR_SET_PDEATHSIG = 1
+
+
+def _die_with_parent():
+    """Runs in each child before it starts: the child gets SIGTERM when the driver dies, even
+    when the driver is killed and cannot clean up, so no X server is left behind."""
+    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+
+
 def _stop(process, timeout=5.0):
     """Ends a process we started: politely first, then for good."""
     if process is None or process.poll() is not None:
@@ -216,11 +227,13 @@ class Screen:
             # Without -noreset the server resets each time its last client leaves, and a client
             # connecting just then is refused.
             self._xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size, "-nolisten", "tcp", "-noreset"],
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size]
+                + ["-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,),
                 stdout=subprocess.DEVNULL,
                 stderr=subprocess.DEVNULL,
                 start_new_session=True,
+                preexec_fn=_die_with_parent,
             )
             os.close(write_end)
             write_end = None
@@ -258,6 +271,7 @@ class Screen:
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
             start_new_session=True,
+            preexec_fn=_die_with_parent,
         )
 
         def managing():
@@ -389,7 +403,13 @@ class Program:
         self.stderr_path = os.path.join(self.home, "stderr.txt")
         with open(self.stderr_path, "wb") as stderr:
             self.process = subprocess.Popen(
-                [self.path], env=env, stdin=subprocess.DEVNULL, stdout=stderr, stderr=stderr, start_new_session=True
+                [self.path],
+                env=env,
+                stdin=subprocess.DEVNULL,
+                stdout=stderr,
+                stderr=stderr,
+                start_new_session=True,
+                preexec_fn=_die_with_parent,
             )
 
     def stop(self):
