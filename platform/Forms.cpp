@@ -2,6 +2,7 @@
 
 #include "Dispatch.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
@@ -44,6 +45,15 @@ void installFontSubstitutes() {
     QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
                                {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
                                 QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+}
+
+// Screen readers take only a frame for a top-level window, the one they announce by its title;
+// Qt presents a form, being a plain widget, as a filler.
+QAccessibleInterface* formAccessibility(const QString& /*className*/, QObject* object) {
+    if (auto* form = qobject_cast<TForm*>(object)) {
+        return new QAccessibleWidget(form, QAccessible::Window);
+    }
+    return nullptr;
 }
 
 }  // namespace
@@ -167,6 +177,7 @@ void TApplication::Initialize() {
         static char* argv[] = {program_invocation_name, nullptr};
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
     }
+    QAccessible::installFactory(formAccessibility);
     installFontSubstitutes();
     QApplication::setStyle(new DropDownListStyle);
     const QString icon = QStringLiteral(":/icons/mainicon.ico");
