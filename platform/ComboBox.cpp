@@ -185,11 +185,13 @@ void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwner
     canvas_.Font = TFont::fromQFont(font(), clWindowText);
     canvas_.Brush.Color = clWindow;
     canvas_.Pen.Color = clBlack;
-    if (state.Contains(odSelected)) {
+    const bool hasEntry = index >= 0 && index < count();
+    // A field without an entry has nothing to show as selected: it stays window-coloured.
+    if (hasEntry && state.Contains(odSelected)) {
         canvas_.Brush.Color = clHighlight;
         canvas_.Font.Color = clHighlightText;
     }
-    if (index < 0 || index >= count()) {
+    if (!hasEntry) {
         canvas_.FillRect(TRect::fromQRect(rect));
     } else if (OnDrawItem) {
         Dispatch([&] { OnDrawItem(this, index, TRect::fromQRect(rect), state); });

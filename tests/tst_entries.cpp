@@ -215,6 +215,11 @@ void EntriesTest::fieldFollowsFocus() {
     combo->SetItemIndex(-1);
     shown = grabImage(combo).copy(field);
     QCOMPARE(findColour(shown, colour(clWindow), 0).count, shown.width() * shown.height());
+    // Focused, an empty field shows only the focus frame.
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    shown = grabImage(combo).copy(field.adjusted(1, 1, -1, -1));
+    QCOMPARE(findColour(shown, colour(clWindow), 0).count, shown.width() * shown.height());
 }
 
 void EntriesTest::measuring() {
