@@ -1,14 +1,16 @@
-// make_pictures: writes two pictures that are committed under resources/pictures.
+// make_pictures: writes the pictures that are committed under resources/pictures.
 //
 //   reference.bmp  227 x 210, 24 bits per pixel: what a screen capture of an open drop-down
 //                  list of web addresses looks like in the classic grey 3D look.
 //   mainicon.ico   32 x 32, 16 colours with a transparency mask: the program's icon.
+//   mainicon.png   the same icon for the desktop's icon theme, which takes no .ico files.
 //
-// Both files are encoded here byte by byte, because Qt's own writers would store 32-bit
+// The first two are encoded here byte by byte, because Qt's own writers would store 32-bit
 // pixels and these pictures are meant to keep their classic bit depths.
 //
 // Usage: make_pictures <output folder>
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QColor>
 #include <QDataStream>
@@ -506,6 +508,23 @@ QByteArray encodeIco16Colours(std::span<const std::string_view, kIconSize> art) 
     return bytes;
 }
 
+// The icon with an alpha channel instead of a mask, as a PNG file.
+QByteArray encodePngIcon(std::span<const std::string_view, kIconSize> art) {
+    QImage icon(kIconSize, kIconSize, QImage::Format_ARGB32);
+    for (int y = 0; y < kIconSize; ++y) {
+        const std::string_view row = art[std::size_t(y)];
+        for (int x = 0; x < kIconSize; ++x) {
+            const char key = row[std::size_t(x)];
+            icon.setPixel(x, y, key == kClearKey ? qRgba(0, 0, 0, 0) : kVgaPalette[vgaIndex(key)]);
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    return bytes;
+}
+
 bool writeFile(const QString& path, const QByteArray& bytes) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
@@ -536,9 +555,11 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    const bool written = writeFile(folder.filePath(QStringLiteral("reference.bmp")),
-                                   encodeBmp24(paintReference())) &&
-                         writeFile(folder.filePath(QStringLiteral("mainicon.ico")),
-                                   encodeIco16Colours(kMainIconArt));
+    const bool written =
+        writeFile(folder.filePath(QStringLiteral("reference.bmp")),
+                  encodeBmp24(paintReference())) &&
+        writeFile(folder.filePath(QStringLiteral("mainicon.ico")),
+                  encodeIco16Colours(kMainIconArt)) &&
+        writeFile(folder.filePath(QStringLiteral("mainicon.png")), encodePngIcon(kMainIconArt));
     return written ? 0 : 1;
 }
