@@ -57,3 +57,9 @@ fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_CXX_COMPILER=clang++ -DPICTURELIST_FUZZ=ON
 	cmake --build $(FUZZ_BUILD) -j$(JOBS) --target form_loader_fuzz
 	scripts/fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The Debian package (cmake/Packaging.cmake), written into $(BUILD); install it with
+# `sudo apt-get install ./$(BUILD)/picturelist_*.deb`.
+.PHONY: package
+package: build
+	cd $(BUILD) && cpack -G DEB

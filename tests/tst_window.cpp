@@ -28,6 +28,8 @@ void WindowTest::windowSettings() {
     QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form->font().pixelSize(), 11);
     QVERIFY(!QApplication::windowIcon().isNull());
+    // The name of the desktop entry that installs with the program.
+    QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("picturelist"));
 }
 
 void WindowTest::componentGeometry_data() {

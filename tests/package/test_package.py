@@ -1,0 +1,200 @@
+#!/usr/bin/python3
+"""The Debian package: built with cpack, installed on this machine, started, removed again.
+
+    test_package.py --build build [--cpack /usr/bin/cpack]
+
+Needs root or password-free sudo, because it installs the package with apt-get; without them it
+exits with status 77, which CTest reports as skipped. It also declines (77) when a picturelist
+package is installed already, so as not to replace or remove someone's installation. Whatever it
+installs it removes at the end, including any package apt-get brought in for it.
+"""
+
+import argparse
+import glob
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+
+from drive import Program, Screen  # noqa: E402
+
+SKIP = 77
+PACKAGE = "picturelist"
+PROGRAM = "/usr/bin/picturelist"
+DESKTOP_FILE = "/usr/share/applications/picturelist.desktop"
+ICON = "/usr/share/icons/hicolor/32x32/apps/picturelist.png"
+# apt-get waits this long for another apt-get or dpkg on the machine to finish.
+LOCK_TIMEOUT = 240
+
+OPTIONS = argparse.Namespace(build=None, deb=None, sudo=None)
+
+
+def run(args, **kwargs):
+    return subprocess.run(args, check=True, capture_output=True, text=True, timeout=600, **kwargs)
+
+
+def as_root(*args):
+    return run([*OPTIONS.sudo, "env", "DEBIAN_FRONTEND=noninteractive", *args])
+
+
+def apt_get(*args):
+    return as_root("apt-get", "-y", "-q", "-o", "DPkg::Lock::Timeout=%d" % LOCK_TIMEOUT, *args)
+
+
+def is_installed(package):
+    """Installed, even if only in part (unpacked, half-configured); removed with its settings kept is not."""
+    status = subprocess.run(["dpkg-query", "-W", "-f", "${db:Status-Abbrev}", package], capture_output=True, text=True)
+    return status.returncode == 0 and status.stdout[1:2] not in ("", "n", "c")
+
+
+def png_size(path):
+    with open(path, "rb") as stream:
+        head = stream.read(24)
+    if head[:8] != b"\x89PNG\r\n\x1a\n" or head[12:16] != b"IHDR":
+        raise AssertionError("%s is not a PNG picture" % path)
+    return struct.unpack(">II", head[16:24])
+
+
+def desktop_entry(path):
+    entry = {}
+    with open(path, encoding="utf-8") as stream:
+        for line in stream:
+            key, sep, value = line.rstrip("\n").partition("=")
+            if sep:
+                entry[key] = value
+    return entry
+
+
+class PackageFileTest(unittest.TestCase):
+    """What the package says about itself, before it is installed."""
+
+    def field(self, name):
+        return run(["dpkg-deb", "--field", OPTIONS.deb, name]).stdout.strip()
+
+    def test_control_fields(self):
+        self.assertEqual(self.field("Package"), PACKAGE)
+        self.assertEqual(self.field("Section"), "utils")
+        self.assertRegex(self.field("Maintainer"), r"^[^<>]+ <[^<>@]+@[^<>@]+>$")
+        self.assertTrue(self.field("Description").strip(), "no description")
+        # Found by dpkg-shlibdeps from the libraries the program links against.
+        depends = self.field("Depends")
+        for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"):
+            self.assertIn(library, depends)
+        self.assertIn("fonts-arphic-uming", self.field("Recommends"))
+
+    def test_contents(self):
+        listing = run(["dpkg-deb", "--contents", OPTIONS.deb]).stdout
+        files = {line.split()[-1].lstrip(".") for line in listing.splitlines() if not line.startswith("d")}
+        self.assertEqual(files, {PROGRAM, DESKTOP_FILE, ICON})
+
+
+class InstalledPackageTest(unittest.TestCase):
+    """The package installed with apt-get, as a user gets it."""
+
+    @classmethod
+    def setUpClass(cls):
+        deb = os.path.abspath(OPTIONS.deb)
+        # Only what apt-get installs for the package is removed again, never a package someone
+        # else installs meanwhile.
+        plan = apt_get("install", "--simulate", deb).stdout
+        cls.brought_in = [line.split()[1] for line in plan.splitlines() if line.startswith("Inst ")]
+        cls.brought_in.remove(PACKAGE)
+        try:
+            apt_get("install", deb)
+        except BaseException:
+            cls.remove()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.remove()
+        # The machine is as it was: nothing of the package is left.
+        leftovers = [path for path in (PROGRAM, DESKTOP_FILE, ICON) if os.path.exists(path)]
+        left_installed = [name for name in [PACKAGE, *cls.brought_in] if is_installed(name)]
+        if leftovers or left_installed:
+            raise AssertionError("removal left %s behind" % (leftovers + left_installed))
+
+    @classmethod
+    def remove(cls):
+        for names in ([PACKAGE], cls.brought_in):
+            installed = [name for name in names if is_installed(name)]
+            if installed:
+                apt_get("remove", *installed)
+
+    def test_files_in_place(self):
+        listed = set(run(["dpkg", "--listfiles", PACKAGE]).stdout.split())
+        self.assertLessEqual({PROGRAM, DESKTOP_FILE, ICON}, listed)
+        self.assertTrue(os.access(PROGRAM, os.X_OK))
+        self.assertEqual(png_size(ICON), (32, 32))
+
+    def test_desktop_entry(self):
+        checked = subprocess.run(["desktop-file-validate", DESKTOP_FILE], capture_output=True, text=True)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertEqual(checked.stdout + checked.stderr, "", "desktop-file-validate has remarks")
+        entry = desktop_entry(DESKTOP_FILE)
+        self.assertEqual(shutil.which(entry["Exec"].split()[0], path="/usr/bin:/bin"), PROGRAM)
+        self.assertEqual(entry["Icon"], os.path.splitext(os.path.basename(ICON))[0])
+
+    def test_installed_program_starts(self):
+        entry = desktop_entry(DESKTOP_FILE)
+        with Screen() as screen, Program(PROGRAM, screen) as program:
+            window = program.find_window()
+            # Window managers tie the window to the desktop entry by its class.
+            wm_class = screen.run(["xprop", "-id", str(window), "WM_CLASS"]).stdout
+            self.assertIn('"%s"' % entry["StartupWMClass"], wm_class)
+            program.request_close()
+            self.assertEqual(program.wait_for_exit(), 0, program.output())
+
+
+def root_command():
+    """How this process runs a command as root: directly, through sudo, or not at all."""
+    if os.geteuid() == 0:
+        return []
+    if shutil.which("sudo") and subprocess.run(["sudo", "-n", "true"], capture_output=True).returncode == 0:
+        return ["sudo", "-n"]
+    return None
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--build", required=True, help="the configured and built build folder")
+    parser.add_argument("--cpack", default="cpack", help="the cpack of the CMake that configured it")
+    args, rest = parser.parse_known_args()
+
+    OPTIONS.sudo = root_command()
+    if OPTIONS.sudo is None:
+        print("skipped: installing the package needs root or password-free sudo")
+        sys.exit(SKIP)
+    if is_installed(PACKAGE):
+        print("skipped: a %s package is installed already and is left alone" % PACKAGE)
+        sys.exit(SKIP)
+
+    scratch = tempfile.mkdtemp(prefix="package-test-")
+    try:
+        config = os.path.join(os.path.abspath(args.build), "CPackConfig.cmake")
+        made = subprocess.run(
+            [args.cpack, "--config", config, "-G", "DEB", "-B", scratch], capture_output=True, text=True
+        )
+        if made.returncode != 0:
+            sys.exit("cpack failed:\n" + made.stdout + made.stderr)
+        debs = glob.glob(os.path.join(scratch, PACKAGE + "_*.deb"))
+        if len(debs) != 1:
+            sys.exit("cpack made %s instead of one package" % (debs or "nothing"))
+        OPTIONS.deb = debs[0]
+        print("package:", os.path.basename(OPTIONS.deb))
+        # apt-get hands a local package to its unprivileged download user, who must reach it.
+        os.chmod(scratch, 0o755)
+        result = unittest.main(argv=[sys.argv[0], "-v", *rest], exit=False).result
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    main()
