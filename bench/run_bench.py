@@ -37,7 +37,7 @@ def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build-bench", help="the Release build directory")
     parser.add_argument("--runs", type=int, default=15, help="runs of each start-up program per platform")
-    parser.add_argument("--medians", type=int, default=11, help="Qt Test -median for the painting")
+    parser.add_argument("--medians", type=int, default=21, help="Qt Test -median for the painting")
     parser.add_argument("--no-callgrind", action="store_true", help="skip the instruction counts")
     args = parser.parse_args()
     if args.runs < 1 or args.medians < 1:
