@@ -37,7 +37,7 @@ public:
 // Window definitions name the faces of the system they were made on. Qt looks for the first
 // installed face of each list when the named one is missing.
 void installFontSubstitutes() {
-    QFont::insertSubstitutions(QStringLiteral("宋体"),
+    QFont::insertSubstitutions(SystemChineseFace,
                                {QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
                                 QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
                                 QStringLiteral("AR PL SungtiL GB"), QStringLiteral("Noto Serif CJK SC"),
