@@ -8,8 +8,10 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QPixmapCache>
 #include <QWheelEvent>
 
+#include <malloc.h>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -27,12 +29,26 @@ constexpr long MemoryBaselineEvent = 1000;
 constexpr long MemoryCheckMinimum = 10000;
 constexpr long AllowedGrowth = 1024 * 1024;
 
-long residentBytes() {
+// From /proc/self/statm: all resident pages, and those of them that are file-backed (the code
+// and read-only data of the program and its libraries, which grow as new code paths run). Also
+// what malloc counts as handed out, which pages of code and of freed memory do not move.
+struct Memory {
+    long resident = 0;
+    long fileBacked = 0;
+    long heapInUse = 0;
+};
+
+Memory measure() {
     std::ifstream statm("/proc/self/statm");
     long pages = 0;
-    long resident = 0;
-    statm >> pages >> resident;
-    return resident * sysconf(_SC_PAGESIZE);
+    Memory memory;
+    statm >> pages >> memory.resident >> memory.fileBacked;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    memory.resident *= pageSize;
+    memory.fileBacked *= pageSize;
+    const struct mallinfo2 heap = mallinfo2();
+    memory.heapInUse = static_cast<long>(heap.uordblks + heap.hblkhd);
+    return memory;
 }
 
 long numberFrom(int argc, char** argv, int position, const char* variable, long fallback) {
@@ -77,7 +93,7 @@ public:
     }
 
     void run(long events) {
-        long baseline = 0;
+        Memory baseline;
         for (long event = 1; event <= events; ++event) {
             event_ = event;
             step();
@@ -85,17 +101,17 @@ public:
                 checkInvariants();
             }
             if (event == MemoryBaselineEvent) {
-                baseline = residentBytes();
-                std::printf("soak: resident after %ld events: %ld KiB\n", event, baseline / 1024);
+                baseline = measureMemory(event);
+            } else if (events >= MemoryCheckMinimum && event % (events / 10) == 0 &&
+                       event != events) {
+                // The course in between tells steady growth from a one-off step.
+                measureMemory(event);
             }
         }
-        const long end = residentBytes();
-        std::printf("soak: resident after %ld events: %ld KiB\n", events, end / 1024);
-        if (events >= MemoryCheckMinimum && end - baseline > AllowedGrowth) {
-            fail(events, seed_,
-                 QStringLiteral("resident size grew by %1 KiB after event %2")
-                     .arg((end - baseline) / 1024)
-                     .arg(MemoryBaselineEvent));
+        const Memory end = measureMemory(events);
+        if (events >= MemoryCheckMinimum) {
+            checkGrowth(QStringLiteral("resident size"), baseline.resident, end.resident);
+            checkGrowth(QStringLiteral("heap in use"), baseline.heapInUse, end.heapInUse);
         }
         std::printf(
             "soak: %ld events, seed %u: clicks %ld, moves %ld, keys %ld, wheel %ld, "
@@ -111,6 +127,30 @@ private:
         long clicks = 0, moves = 0, keys = 0, wheel = 0, resizes = 0, reshows = 0, focus = 0;
         long openChecks = 0, selectedChecks = 0;
     };
+
+    // Measured with the window at its first size and the freed heap handed back, so that what is
+    // compared is what the program holds, not the size of the window's back buffer at that moment
+    // or memory that malloc keeps for reuse.
+    Memory measureMemory(long event) {
+        form_->resize(firstSize_);
+        QCoreApplication::processEvents();
+        malloc_trim(0);
+        const Memory memory = measure();
+        std::printf(
+            "soak: after %ld events: resident %ld KiB (%ld KiB of it file-backed), heap in use "
+            "%ld KiB\n",
+            event, memory.resident / 1024, memory.fileBacked / 1024, memory.heapInUse / 1024);
+        std::fflush(stdout);
+        return memory;
+    }
+
+    void checkGrowth(const QString& what, long atBaseline, long atEnd) const {
+        const long growth = atEnd - atBaseline;
+        check(growth <= AllowedGrowth, QStringLiteral("%1 grew by %2 KiB after event %3")
+                                           .arg(what)
+                                           .arg(growth / 1024)
+                                           .arg(MemoryBaselineEvent));
+    }
 
     int uniform(int low, int high) {
         return std::uniform_int_distribution<int>(low, high)(random_);
@@ -355,6 +395,7 @@ private:
     std::mt19937 random_;
     std::unique_ptr<TForm1> form_;
     TComboBox* combo_;
+    QSize firstSize_ = form_->size();
     QImage closedFolder_;
     QImage openFolder_;
     long event_ = 0;
@@ -365,6 +406,9 @@ private:
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    // The style keeps pixmaps of what it drew, up to 10 MiB, keyed among others by size; random
+    // window sizes fill that cache slowly over the whole run and would hide any growth of ours.
+    QPixmapCache::setCacheLimit(0);
     const long events = numberFrom(argc, argv, 1, "SOAK_EVENTS", 3000);
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const auto seed = static_cast<unsigned>(numberFrom(
