@@ -343,8 +343,8 @@ private:
     }
 
     // The closed list's field shows the selected entry with the open folder while the list has
-    // the focus and with the closed folder otherwise. With no entry selected it is one plain fill,
-    // the window colour unless the focus has it painted as selected.
+    // the focus and with the closed folder otherwise. With no entry selected it shows nothing but
+    // the window colour, inside the focus frame if it has one.
     void checkField() const {
         const QImage shown = grabImage(combo_);
         const QRect field = combo_->fieldRect();
@@ -358,17 +358,16 @@ private:
             return;
         }
         const QRect inside = focused ? field.adjusted(1, 1, -1, -1) : field;
-        const QRgb fill =
-            focused ? shown.pixel(inside.topLeft()) : combo_->palette().color(QPalette::Base).rgb();
+        const QRgb window = combo_->palette().color(QPalette::Base).rgb();
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
             for (int x = inside.left(); x <= inside.right(); ++x) {
-                check(shown.pixel(x, y) == fill,
-                      QStringLiteral("%1: pixel %2,%3 is %4, not the plain fill %5")
+                check(shown.pixel(x, y) == window,
+                      QStringLiteral("%1: pixel %2,%3 is %4, not the window colour %5")
                           .arg(where)
                           .arg(x - field.left())
                           .arg(y - field.top())
                           .arg(shown.pixel(x, y), 8, 16)
-                          .arg(fill, 8, 16));
+                          .arg(window, 8, 16));
             }
         }
     }
