@@ -34,7 +34,8 @@ public:
     }
 
     // Rows are as wide as the drop-down; only their measured heights differ.
-    QSize sizeHint(const QStyleOptionViewItem& /*option*/, const QModelIndex& index) const override {
+    QSize sizeHint(const QStyleOptionViewItem& /*option*/,
+                   const QModelIndex& index) const override {
         return {0, combo_->itemHeightAt(index.row())};
     }
 
@@ -146,9 +147,13 @@ void TComboBox::SetItems(const QStringList& texts) {
     }
 }
 
-void TComboBox::SetItemIndex(int index) { setCurrentIndex(index); }
+void TComboBox::SetItemIndex(int index) {
+    setCurrentIndex(index);
+}
 
-void TComboBox::SetText(const String& text) { setCurrentIndex(findText(text, Qt::MatchExactly)); }
+void TComboBox::SetText(const String& text) {
+    setCurrentIndex(findText(text, Qt::MatchExactly));
+}
 
 void TComboBox::Loaded() {
     fieldHeight_ = measureItem(-1);

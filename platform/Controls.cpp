@@ -5,7 +5,9 @@
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);
-    picture_.OnChange = [this] { update(); };
+    picture_.OnChange = [this] {
+        update();
+    };
 }
 
 void TImage::paintEvent(QPaintEvent* /*event*/) {
@@ -35,7 +37,9 @@ void TLabel::changeEvent(QEvent* event) {
     }
 }
 
-TImageList::TImageList(QObject* parent) : QObject(parent) { pictures_.reserve(allocBy_); }
+TImageList::TImageList(QObject* parent) : QObject(parent) {
+    pictures_.reserve(allocBy_);
+}
 
 void TImageList::SetWidth(int width) {
     if (width <= 0) {

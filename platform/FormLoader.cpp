@@ -23,8 +23,11 @@ namespace {
 // Where an error was found, for the message that reports it.
 class Location {
 public:
-    explicit Location(String formClass) : text_(QStringLiteral("window definition of %1").arg(formClass)) {}
-    Location component(const String& name) const { return with(QStringLiteral("component '%1'").arg(name)); }
+    explicit Location(String formClass)
+        : text_(QStringLiteral("window definition of %1").arg(formClass)) {}
+    Location component(const String& name) const {
+        return with(QStringLiteral("component '%1'").arg(name));
+    }
     Location entry(const String& name) const { return with(QStringLiteral("'%1'").arg(name)); }
     [[noreturn]] void fail(const String& problem) const {
         throw EFormDefinitionError(QStringLiteral("%1: %2").arg(text_, problem));
@@ -81,9 +84,11 @@ QJsonObject toObject(const QJsonValue& value, const Location& where) {
     return value.toObject();
 }
 
-void allowOnly(const QJsonObject& object, std::initializer_list<const char*> keys, const Location& where) {
+void allowOnly(const QJsonObject& object, std::initializer_list<const char*> keys,
+               const Location& where) {
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (std::none_of(keys.begin(), keys.end(), [&](const char* key) { return it.key() == QLatin1String(key); })) {
+        if (std::none_of(keys.begin(), keys.end(),
+                         [&](const char* key) { return it.key() == QLatin1String(key); })) {
             where.fail(QStringLiteral("unknown entry '%1'").arg(it.key()));
         }
     }
@@ -91,11 +96,16 @@ void allowOnly(const QJsonObject& object, std::initializer_list<const char*> key
 
 TColor toColor(const QJsonValue& value, const Location& where) {
     static const std::map<String, TColor> named = {
-        {QStringLiteral("clNone"), clNone},           {QStringLiteral("clBlack"), clBlack},
-        {QStringLiteral("clWhite"), clWhite},         {QStringLiteral("clRed"), clRed},
-        {QStringLiteral("clBlue"), clBlue},           {QStringLiteral("clWindow"), clWindow},
-        {QStringLiteral("clWindowText"), clWindowText}, {QStringLiteral("clBtnFace"), clBtnFace},
-        {QStringLiteral("clHighlight"), clHighlight}, {QStringLiteral("clHighlightText"), clHighlightText},
+        {QStringLiteral("clNone"), clNone},
+        {QStringLiteral("clBlack"), clBlack},
+        {QStringLiteral("clWhite"), clWhite},
+        {QStringLiteral("clRed"), clRed},
+        {QStringLiteral("clBlue"), clBlue},
+        {QStringLiteral("clWindow"), clWindow},
+        {QStringLiteral("clWindowText"), clWindowText},
+        {QStringLiteral("clBtnFace"), clBtnFace},
+        {QStringLiteral("clHighlight"), clHighlight},
+        {QStringLiteral("clHighlightText"), clHighlightText},
     };
     const auto found = named.find(toText(value, where));
     if (found == named.end()) {
@@ -105,18 +115,21 @@ TColor toColor(const QJsonValue& value, const Location& where) {
 }
 
 TFont toFont(const QJsonValue& value, const Location& where) {
-    static const std::map<String, int> charsets = {
-        {QStringLiteral("ANSI_CHARSET"), 0}, {QStringLiteral("DEFAULT_CHARSET"), 1},
-        {QStringLiteral("GB2312_CHARSET"), 134}};
+    static const std::map<String, int> charsets = {{QStringLiteral("ANSI_CHARSET"), 0},
+                                                   {QStringLiteral("DEFAULT_CHARSET"), 1},
+                                                   {QStringLiteral("GB2312_CHARSET"), 134}};
     static const std::map<String, TFontStyle> styles = {
-        {QStringLiteral("fsBold"), fsBold}, {QStringLiteral("fsItalic"), fsItalic},
-        {QStringLiteral("fsUnderline"), fsUnderline}, {QStringLiteral("fsStrikeOut"), fsStrikeOut}};
+        {QStringLiteral("fsBold"), fsBold},
+        {QStringLiteral("fsItalic"), fsItalic},
+        {QStringLiteral("fsUnderline"), fsUnderline},
+        {QStringLiteral("fsStrikeOut"), fsStrikeOut}};
 
     const QJsonObject object = toObject(value, where);
     allowOnly(object, {"Name", "Height", "Color", "Charset", "Style"}, where);
     TFont font;
     if (object.contains(QLatin1String("Name"))) {
-        font.Name = toText(object.value(QLatin1String("Name")), where.entry(QStringLiteral("Name")));
+        font.Name =
+            toText(object.value(QLatin1String("Name")), where.entry(QStringLiteral("Name")));
     }
     if (object.contains(QLatin1String("Height"))) {
         const Location at = where.entry(QStringLiteral("Height"));
@@ -127,7 +140,8 @@ TFont toFont(const QJsonValue& value, const Location& where) {
         font.SetHeight(height);
     }
     if (object.contains(QLatin1String("Color"))) {
-        font.Color = toColor(object.value(QLatin1String("Color")), where.entry(QStringLiteral("Color")));
+        font.Color =
+            toColor(object.value(QLatin1String("Color")), where.entry(QStringLiteral("Color")));
     }
     if (object.contains(QLatin1String("Charset"))) {
         const Location at = where.entry(QStringLiteral("Charset"));
@@ -157,7 +171,8 @@ TFont toFont(const QJsonValue& value, const Location& where) {
 // Pictures come from the program's own resources, never from a file.
 QImage toPicture(const QJsonValue& value, const Location& where) {
     const String name = toText(value, where);
-    static const QRegularExpression safeName(QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*\\.[a-z]+$"));
+    static const QRegularExpression safeName(
+        QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*\\.[a-z]+$"));
     if (!safeName.match(name).hasMatch()) {
         where.fail(QStringLiteral("'%1' is not the name of a picture").arg(name));
     }
@@ -168,13 +183,16 @@ QImage toPicture(const QJsonValue& value, const Location& where) {
     return image;
 }
 
-QVariant toPropertyValue(const QMetaProperty& property, const QJsonValue& value, const Location& where) {
+QVariant toPropertyValue(const QMetaProperty& property, const QJsonValue& value,
+                         const Location& where) {
     if (property.isEnumType()) {
         const QMetaEnum enumeration = property.enumerator();
         bool known = false;
-        const int number = enumeration.keyToValue(toText(value, where).toLatin1().constData(), &known);
+        const int number =
+            enumeration.keyToValue(toText(value, where).toLatin1().constData(), &known);
         if (!known) {
-            where.fail(QStringLiteral("%1 is not a %2").arg(describe(value), QLatin1String(enumeration.name())));
+            where.fail(QStringLiteral("%1 is not a %2")
+                           .arg(describe(value), QLatin1String(enumeration.name())));
         }
         return number;
     }
@@ -228,7 +246,8 @@ void writeProperty(QObject& target, int index, QVariant& value) {
 template <class... Args>
 QVariant handlerCall(QObject* form, int methodIndex) {
     std::function<void(Args...)> call = [form, methodIndex](Args... args) {
-        void* argv[] = {nullptr, const_cast<void*>(static_cast<const void*>(std::addressof(args)))...};
+        void* argv[] = {nullptr,
+                        const_cast<void*>(static_cast<const void*>(std::addressof(args)))...};
         form->qt_metacall(QMetaObject::InvokeMetaMethod, methodIndex, argv);
     };
     return QVariant::fromValue(call);
@@ -248,7 +267,8 @@ const EventKind* findEventKind(QMetaType type) {
         {QMetaType::fromType<TMeasureItemEvent>(), "TWinControl*,int,int&",
          &handlerCall<TWinControl*, int, int&>},
     };
-    const auto* found = std::find_if(std::begin(kinds), std::end(kinds), [&](const EventKind& kind) { return kind.type == type; });
+    const auto* found = std::find_if(std::begin(kinds), std::end(kinds),
+                                     [&](const EventKind& kind) { return kind.type == type; });
     return found != std::end(kinds) ? found : nullptr;
 }
 
@@ -258,17 +278,22 @@ void bindEvents(QObject& target, TForm& form, const QJsonValue& events, const Lo
         const Location at = where.entry(it.key());
         const QMetaObject* meta = target.metaObject();
         const int propertyIndex = meta->indexOfProperty(it.key().toLatin1().constData());
-        const EventKind* kind = propertyIndex >= 0 ? findEventKind(meta->property(propertyIndex).metaType()) : nullptr;
+        const EventKind* kind =
+            propertyIndex >= 0 ? findEventKind(meta->property(propertyIndex).metaType()) : nullptr;
         if (kind == nullptr) {
             at.fail(QStringLiteral("%1 has no such event").arg(QLatin1String(meta->className())));
         }
         const String handler = toText(it.value(), at);
         const QByteArray signature = QMetaObject::normalizedSignature(
-            (handler + QLatin1Char('(') + QLatin1String(kind->parameters) + QLatin1Char(')')).toLatin1().constData());
+            (handler + QLatin1Char('(') + QLatin1String(kind->parameters) + QLatin1Char(')'))
+                .toLatin1()
+                .constData());
         const int methodIndex = form.metaObject()->indexOfMethod(signature.constData());
-        if (methodIndex < 0 || form.metaObject()->method(methodIndex).returnMetaType() != QMetaType::fromType<void>()) {
-            at.fail(QStringLiteral("%1 has no handler void %2").arg(QLatin1String(form.metaObject()->className()),
-                                                                    QString::fromLatin1(signature)));
+        if (methodIndex < 0 || form.metaObject()->method(methodIndex).returnMetaType() !=
+                                   QMetaType::fromType<void>()) {
+            at.fail(QStringLiteral("%1 has no handler void %2")
+                        .arg(QLatin1String(form.metaObject()->className()),
+                             QString::fromLatin1(signature)));
         }
         QVariant call = kind->bind(&form, methodIndex);
         writeProperty(target, propertyIndex, call);
@@ -295,10 +320,11 @@ void applyGeometry(QWidget& widget, const Geometry& geometry, const Scale& scale
     const int width = scale(geometry.width.value_or(current.width()));
     const int height = scale(geometry.height.value_or(current.height()));
     if (auto* form = qobject_cast<TForm*>(&widget)) {
-        form->SetBounds(geometry.left.value_or(current.left()), geometry.top.value_or(current.top()), width, height);
+        form->SetBounds(geometry.left.value_or(current.left()),
+                        geometry.top.value_or(current.top()), width, height);
     } else {
-        widget.setGeometry(scale(geometry.left.value_or(current.left())), scale(geometry.top.value_or(current.top())),
-                           width, height);
+        widget.setGeometry(scale(geometry.left.value_or(current.left())),
+                           scale(geometry.top.value_or(current.top())), width, height);
     }
 }
 
@@ -306,18 +332,20 @@ void applyGeometry(QWidget& widget, const Geometry& geometry, const Scale& scale
 // list's entries are in place before one of them is selected.
 // Position and size come before the other settings, so that a label sizing itself to its caption
 // keeps the size it chose.
-void applyProperties(QObject& target, const QJsonObject& settings, const Location& where, const Scale& scale,
-                     std::optional<int>* tabOrder) {
+void applyProperties(QObject& target, const QJsonObject& settings, const Location& where,
+                     const Scale& scale, std::optional<int>* tabOrder) {
     auto* widget = qobject_cast<QWidget*>(&target);
     Geometry geometry;
     const QMetaObject* meta = target.metaObject();
     for (auto it = settings.begin(); it != settings.end(); ++it) {
         const String& key = it.key();
         const Location at = where.entry(key);
-        if (widget != nullptr && (key == QLatin1String("Left") || key == QLatin1String("Top") ||
-                                    key == QLatin1String("Width") || key == QLatin1String("Height"))) {
+        if (widget != nullptr &&
+            (key == QLatin1String("Left") || key == QLatin1String("Top") ||
+             key == QLatin1String("Width") || key == QLatin1String("Height"))) {
             const int value = toInt(it.value(), at);
-            if (key != QLatin1String("Left") && key != QLatin1String("Top") && (value < 0 || value > 100000)) {
+            if (key != QLatin1String("Left") && key != QLatin1String("Top") &&
+                (value < 0 || value > 100000)) {
                 at.fail(QStringLiteral("a size must be between 0 and 100000"));
             }
             (key == QLatin1String("Left")    ? geometry.left
@@ -331,8 +359,8 @@ void applyProperties(QObject& target, const QJsonObject& settings, const Locatio
             continue;
         }
         const int index = meta->indexOfProperty(key.toLatin1().constData());
-        if (index < 0 || !meta->property(index).isWritable() || findEventKind(meta->property(index).metaType()) != nullptr ||
-            !key.front().isUpper()) {
+        if (index < 0 || !meta->property(index).isWritable() ||
+            findEventKind(meta->property(index).metaType()) != nullptr || !key.front().isUpper()) {
             at.fail(QStringLiteral("%1 has no such setting").arg(QLatin1String(meta->className())));
         }
     }
@@ -359,10 +387,22 @@ using Factory = QObject* (*)(TForm& owner);
 
 Factory findFactory(const String& className) {
     static const std::map<String, Factory> factories = {
-        {QStringLiteral("TImage"), [](TForm& owner) -> QObject* { return new TImage(&owner); }},
-        {QStringLiteral("TLabel"), [](TForm& owner) -> QObject* { return new TLabel(&owner); }},
-        {QStringLiteral("TComboBox"), [](TForm& owner) -> QObject* { return new TComboBox(&owner); }},
-        {QStringLiteral("TImageList"), [](TForm& owner) -> QObject* { return new TImageList(&owner); }},
+        {QStringLiteral("TImage"),
+         [](TForm& owner) -> QObject* {
+             return new TImage(&owner);
+         }},
+        {QStringLiteral("TLabel"),
+         [](TForm& owner) -> QObject* {
+             return new TLabel(&owner);
+         }},
+        {QStringLiteral("TComboBox"),
+         [](TForm& owner) -> QObject* {
+             return new TComboBox(&owner);
+         }},
+        {QStringLiteral("TImageList"),
+         [](TForm& owner) -> QObject* {
+             return new TImageList(&owner);
+         }},
     };
     const auto found = factories.find(className);
     return found != factories.end() ? found->second : nullptr;
@@ -380,7 +420,8 @@ void setField(TForm& form, QObject& component, const Location& where) {
     if (!field.metaType().flags().testFlag(QMetaType::PointerToQObject) || fieldClass == nullptr ||
         !component.metaObject()->inherits(fieldClass)) {
         where.fail(QStringLiteral("is a %1, but the form's field of that name is a %2")
-                       .arg(QLatin1String(component.metaObject()->className()), QLatin1String(field.typeName())));
+                       .arg(QLatin1String(component.metaObject()->className()),
+                            QLatin1String(field.typeName())));
     }
     QVariant value = QVariant::fromValue(&component);
     if (!value.convert(field.metaType())) {
@@ -391,24 +432,30 @@ void setField(TForm& form, QObject& component, const Location& where) {
 
 void checkFields(const TForm& form, const Location& where) {
     const QMetaObject* meta = form.metaObject();
-    for (int index = TForm::staticMetaObject.propertyCount(); index < meta->propertyCount(); ++index) {
+    for (int index = TForm::staticMetaObject.propertyCount(); index < meta->propertyCount();
+         ++index) {
         const QMetaProperty field = meta->property(index);
         if (field.metaType().flags().testFlag(QMetaType::PointerToQObject) &&
             field.read(&form).value<QObject*>() == nullptr) {
-            where.fail(QStringLiteral("no component for the form's field '%1'").arg(QLatin1String(field.name())));
+            where.fail(QStringLiteral("no component for the form's field '%1'")
+                           .arg(QLatin1String(field.name())));
         }
     }
 }
 
 Scale scaleFor(const TForm& form, const QJsonObject& settings, const Location& where) {
     const int designPpi = settings.contains(QLatin1String("PixelsPerInch"))
-                              ? toInt(settings.value(QLatin1String("PixelsPerInch")), where.entry(QStringLiteral("PixelsPerInch")))
+                              ? toInt(settings.value(QLatin1String("PixelsPerInch")),
+                                      where.entry(QStringLiteral("PixelsPerInch")))
                               : 96;
     const int designTextHeight = settings.contains(QLatin1String("TextHeight"))
-                                     ? toInt(settings.value(QLatin1String("TextHeight")), where.entry(QStringLiteral("TextHeight")))
+                                     ? toInt(settings.value(QLatin1String("TextHeight")),
+                                             where.entry(QStringLiteral("TextHeight")))
                                      : 13;
     if (designPpi < 24 || designPpi > 1200 || designTextHeight < 1 || designTextHeight > 1000) {
-        where.fail(QStringLiteral("design resolution %1 ppi with text height %2 is out of range").arg(designPpi).arg(designTextHeight));
+        where.fail(QStringLiteral("design resolution %1 ppi with text height %2 is out of range")
+                       .arg(designPpi)
+                       .arg(designTextHeight));
     }
     const int screenPpi = TFont::ScreenPixelsPerInch();
     if (screenPpi == designPpi) {
@@ -423,7 +470,8 @@ void LoadForm(TForm& form) {
     const String className = QLatin1String(form.metaObject()->className());
     QFile file(QStringLiteral(":/forms/%1.json").arg(className));
     if (!file.open(QIODevice::ReadOnly)) {
-        Location(className).fail(QStringLiteral("the program carries no definition for this window"));
+        Location(className).fail(
+            QStringLiteral("the program carries no definition for this window"));
     }
     LoadForm(form, file.readAll());
 }
@@ -434,7 +482,9 @@ void LoadForm(TForm& form, const QByteArray& definition) {
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(definition, &parseError);
     if (parseError.error != QJsonParseError::NoError) {
-        where.fail(QStringLiteral("not valid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString()));
+        where.fail(QStringLiteral("not valid JSON at offset %1: %2")
+                       .arg(parseError.offset)
+                       .arg(parseError.errorString()));
     }
     if (!document.isObject()) {
         where.fail(QStringLiteral("expected an object at the top"));
@@ -442,19 +492,24 @@ void LoadForm(TForm& form, const QByteArray& definition) {
     const QJsonObject root = document.object();
     allowOnly(root, {"class", "name", "properties", "events", "components"}, where);
     if (root.value(QLatin1String("class")).toString() != className) {
-        where.fail(QStringLiteral("it describes %1, not %2").arg(describe(root.value(QLatin1String("class"))), className));
+        where.fail(QStringLiteral("it describes %1, not %2")
+                       .arg(describe(root.value(QLatin1String("class"))), className));
     }
-    form.setObjectName(toText(root.value(QLatin1String("name")), where.entry(QStringLiteral("name"))));
+    form.setObjectName(
+        toText(root.value(QLatin1String("name")), where.entry(QStringLiteral("name"))));
 
-    QJsonObject settings = toObject(root.value(QLatin1String("properties")), where.entry(QStringLiteral("properties")));
+    QJsonObject settings = toObject(root.value(QLatin1String("properties")),
+                                    where.entry(QStringLiteral("properties")));
     const Location formWhere = where.entry(QStringLiteral("properties"));
     // The font comes first: on another screen resolution everything else is scaled by it.
     if (settings.contains(QLatin1String("Font"))) {
-        TFont font = toFont(settings.value(QLatin1String("Font")), formWhere.entry(QStringLiteral("Font")));
+        TFont font =
+            toFont(settings.value(QLatin1String("Font")), formWhere.entry(QStringLiteral("Font")));
         const int screenPpi = TFont::ScreenPixelsPerInch();
         const int designPpi = settings.value(QLatin1String("PixelsPerInch")).toInt(96);
         if (screenPpi != designPpi && designPpi > 0) {
-            font.SetHeight(static_cast<int>(std::lround(static_cast<double>(font.Height()) * screenPpi / designPpi)));
+            font.SetHeight(static_cast<int>(
+                std::lround(static_cast<double>(font.Height()) * screenPpi / designPpi)));
         }
         form.SetFont(font);
         settings.remove(QLatin1String("Font"));
@@ -469,13 +524,16 @@ void LoadForm(TForm& form, const QByteArray& definition) {
 
     const QJsonValue components = root.value(QLatin1String("components"));
     if (!components.isUndefined() && !components.isArray()) {
-        where.entry(QStringLiteral("components")).fail(QStringLiteral("expected a list, found %1").arg(describe(components)));
+        where.entry(QStringLiteral("components"))
+            .fail(QStringLiteral("expected a list, found %1").arg(describe(components)));
     }
     static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
     std::vector<std::pair<int, QWidget*>> tabOrder;
     for (const QJsonValue entry : components.toArray()) {
         const QJsonObject description = toObject(entry, where.entry(QStringLiteral("components")));
-        const String name = toText(description.value(QLatin1String("name")), where.entry(QStringLiteral("components")).entry(QStringLiteral("name")));
+        const String name =
+            toText(description.value(QLatin1String("name")),
+                   where.entry(QStringLiteral("components")).entry(QStringLiteral("name")));
         const Location at = where.component(name);
         if (!identifier.match(name).hasMatch()) {
             at.fail(QStringLiteral("a component's name must be an identifier"));
@@ -484,7 +542,8 @@ void LoadForm(TForm& form, const QByteArray& definition) {
             at.fail(QStringLiteral("a second component of that name"));
         }
         allowOnly(description, {"class", "name", "properties", "events"}, at);
-        const String componentClass = toText(description.value(QLatin1String("class")), at.entry(QStringLiteral("class")));
+        const String componentClass =
+            toText(description.value(QLatin1String("class")), at.entry(QStringLiteral("class")));
         const Factory factory = findFactory(componentClass);
         if (factory == nullptr) {
             at.fail(QStringLiteral("unknown class %1").arg(componentClass));
@@ -501,7 +560,8 @@ void LoadForm(TForm& form, const QByteArray& definition) {
         std::optional<int> order;
         const QJsonObject properties =
             description.contains(QLatin1String("properties"))
-                ? toObject(description.value(QLatin1String("properties")), at.entry(QStringLiteral("properties")))
+                ? toObject(description.value(QLatin1String("properties")),
+                           at.entry(QStringLiteral("properties")))
                 : QJsonObject();
         applyProperties(*component, properties, at, scale, &order);
         if (widget != nullptr) {
@@ -515,7 +575,8 @@ void LoadForm(TForm& form, const QByteArray& definition) {
     }
     checkFields(form, where);
 
-    std::stable_sort(tabOrder.begin(), tabOrder.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     for (std::size_t i = 1; i < tabOrder.size(); ++i) {
         QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
     }

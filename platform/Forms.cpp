@@ -37,14 +37,16 @@ public:
 // Window definitions name the faces of the system they were made on. Qt looks for the first
 // installed face of each list when the named one is missing.
 void installFontSubstitutes() {
-    QFont::insertSubstitutions(SystemChineseFace,
-                               {QStringLiteral("SimSun"), QStringLiteral("NSimSun"),
-                                QStringLiteral("AR PL UMing CN"), QStringLiteral("AR PL UMing TW"),
-                                QStringLiteral("AR PL SungtiL GB"), QStringLiteral("Noto Serif CJK SC"),
-                                QStringLiteral("Source Han Serif SC"), QStringLiteral("Droid Sans Fallback")});
-    QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
-                               {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+    QFont::insertSubstitutions(
+        SystemChineseFace,
+        {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN"),
+         QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL SungtiL GB"),
+         QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
+         QStringLiteral("Droid Sans Fallback")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
+         QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
 }
 
 // Screen readers take only a frame for a top-level window, the one they announce by its title;
@@ -60,9 +62,13 @@ QAccessibleInterface* formAccessibility(const QString& /*className*/, QObject* o
 
 TApplication* const Application = &theApplication;
 
-void ReportHandlerError(const String& message) { Application->HandleException(message); }
+void ReportHandlerError(const String& message) {
+    Application->HandleException(message);
+}
 
-TForm::TForm(QWidget* parent) : QWidget(parent) { applyColours(); }
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+    applyColours();
+}
 
 void TForm::SetColor(TColor color) {
     color_ = color;
@@ -79,7 +85,8 @@ void TForm::SetFont(const TFont& font) {
 void TForm::applyColours() {
     const QPalette scheme = QApplication::palette();
     QPalette own = palette();
-    own.setColor(QPalette::Window, color_.isNone() ? scheme.color(QPalette::Window) : color_.resolve(scheme));
+    own.setColor(QPalette::Window,
+                 color_.isNone() ? scheme.color(QPalette::Window) : color_.resolve(scheme));
     own.setColor(QPalette::WindowText, font_.Color.resolve(scheme));
     setPalette(own);
 }
@@ -207,7 +214,9 @@ int TApplication::Run() {
     return status;
 }
 
-void TApplication::Terminate() { QCoreApplication::quit(); }
+void TApplication::Terminate() {
+    QCoreApplication::quit();
+}
 
 void TApplication::HandleException(const String& message) {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
@@ -218,7 +227,8 @@ void TApplication::HandleException(const String& message) {
     errorBoxOpen_ = true;
     // The box runs a message loop of its own, which must not start inside a paint or a show.
     QTimer::singleShot(0, qApp, [this, message] {
-        QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(), message);
+        QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
+                              message);
         errorBoxOpen_ = false;
     });
 }

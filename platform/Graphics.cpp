@@ -39,9 +39,13 @@ int TFont::ScreenPixelsPerInch() {
     return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : DesignPixelsPerInch;
 }
 
-int TFont::Size() const { return -mulDiv(height_, PointsPerInch, ScreenPixelsPerInch()); }
+int TFont::Size() const {
+    return -mulDiv(height_, PointsPerInch, ScreenPixelsPerInch());
+}
 
-void TFont::SetSize(int points) { height_ = -mulDiv(points, ScreenPixelsPerInch(), PointsPerInch); }
+void TFont::SetSize(int points) {
+    height_ = -mulDiv(points, ScreenPixelsPerInch(), PointsPerInch);
+}
 
 QFont TFont::toQFont() const {
     QFont font(Name);
@@ -94,7 +98,9 @@ void TCanvas::bind(QPainter* painter, const QPalette& palette) {
     palette_ = palette;
 }
 
-void TCanvas::unbind() { painter_ = nullptr; }
+void TCanvas::unbind() {
+    painter_ = nullptr;
+}
 
 QPainter& TCanvas::painter() const {
     if (painter_ == nullptr) {
@@ -103,7 +109,9 @@ QPainter& TCanvas::painter() const {
     return *painter_;
 }
 
-void TCanvas::FillRect(const TRect& rect) { painter().fillRect(rect.toQRect(), resolve(Brush.Color)); }
+void TCanvas::FillRect(const TRect& rect) {
+    painter().fillRect(rect.toQRect(), resolve(Brush.Color));
+}
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
     QPainter& target = painter();

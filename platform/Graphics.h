@@ -17,7 +17,12 @@ class QPainter;
 // installed Song-style face.
 extern const String SystemChineseFace;
 
-enum TFontStyle : unsigned { fsBold = 1U << 0, fsItalic = 1U << 1, fsUnderline = 1U << 2, fsStrikeOut = 1U << 3 };
+enum TFontStyle : unsigned {
+    fsBold = 1U << 0,
+    fsItalic = 1U << 1,
+    fsUnderline = 1U << 2,
+    fsStrikeOut = 1U << 3
+};
 
 // A font as the class library describes it. Height is in pixels (negative: the character
 // height without internal leading, as window definitions give it); Size is in points and is
@@ -26,7 +31,7 @@ class TFont {
 public:
     String Name = QStringLiteral("MS Sans Serif");
     TColor Color = clWindowText;
-    int Charset = 1;  // DEFAULT_CHARSET: Qt chooses faces per script, so this is only carried
+    int Charset = 1;     // DEFAULT_CHARSET: Qt chooses faces per script, so this is only carried
     unsigned Style = 0;  // TFontStyle flags
 
     int Height() const { return height_; }

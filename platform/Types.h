@@ -17,7 +17,9 @@ using String = QString;
 using TObject = QObject;
 using TWinControl = QWidget;
 
-inline String IntToStr(int value) { return String::number(value); }
+inline String IntToStr(int value) {
+    return String::number(value);
+}
 
 // The error type of the class library. An exception that escapes an event handler is reported
 // in the standard error box and the message loop carries on.

@@ -32,7 +32,8 @@ void PaintEntryPass(TCanvas& Canvas, const TRect& Rect, const TBitmap& Picture, 
                     const String& Text) {
     const int w = Picture.Width();
     const int h = Picture.Height();
-    Canvas.BrushCopy(Bounds(Rect.Left, Rect.Top, w, h), &Picture, Bounds(0, 0, w, h), PictureKeyColor);
+    Canvas.BrushCopy(Bounds(Rect.Left, Rect.Top, w, h), &Picture, Bounds(0, 0, w, h),
+                     PictureKeyColor);
     Canvas.Brush.Color = TextAreaColor;
     Canvas.Pen.Color = TextAreaColor;
     Canvas.Rectangle(Rect.Left + w + TextAreaGap, Rect.Top, Rect.Right, Rect.Bottom);
@@ -42,7 +43,8 @@ void PaintEntryPass(TCanvas& Canvas, const TRect& Rect, const TBitmap& Picture, 
 
 }  // namespace
 
-void TForm1::ComboBox1DrawItem(TWinControl* /*Control*/, int Index, TRect Rect, TOwnerDrawState State) {
+void TForm1::ComboBox1DrawItem(TWinControl* /*Control*/, int Index, TRect Rect,
+                               TOwnerDrawState State) {
     TCanvas& Canvas = ComboBox1->Canvas();
     Canvas.FillRect(Rect);
     const String Text = ComboBox1->Items().Strings(Index);

@@ -26,7 +26,8 @@ public:
     TLabel* Label1 = nullptr;
 
     // Event handlers, bound by name.
-    Q_INVOKABLE void ComboBox1DrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    Q_INVOKABLE void ComboBox1DrawItem(TWinControl* Control, int Index, TRect Rect,
+                                       TOwnerDrawState State);
     Q_INVOKABLE void ComboBox1MeasureItem(TWinControl* Control, int Index, int& Height);
     Q_INVOKABLE void FormShow(TObject* Sender);
 };

@@ -30,4 +30,6 @@ inline QImage grabImage(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline QRgb windowColour(QWidget* widget) { return widget->palette().color(QPalette::Window).rgb(); }
+inline QRgb windowColour(QWidget* widget) {
+    return widget->palette().color(QPalette::Window).rgb();
+}

@@ -87,20 +87,26 @@ void DefinitionTest::faultyDefinition_data() {
 
     QTest::newRow("not JSON") << QByteArray("{\"class\": ") << "not valid JSON at offset";
     QTest::newRow("not an object") << QByteArray("[]") << "expected an object at the top";
-    QTest::newRow("another window") << mutated([](QJsonObject& root) { root[QLatin1String("class")] = "TForm2"; })
-                                    << "it describes the text \"TForm2\", not TForm1";
-    QTest::newRow("unknown entry") << mutated([](QJsonObject& root) { root[QLatin1String("menu")] = 1; })
-                                   << "unknown entry 'menu'";
-    QTest::newRow("unknown class") << mutated(onComponent("Image1", [](QJsonObject& c) { c[QLatin1String("class")] = "TButton"; }))
-                                   << "component 'Image1': unknown class TButton";
+    QTest::newRow("another window")
+        << mutated([](QJsonObject& root) { root[QLatin1String("class")] = "TForm2"; })
+        << "it describes the text \"TForm2\", not TForm1";
+    QTest::newRow("unknown entry")
+        << mutated([](QJsonObject& root) { root[QLatin1String("menu")] = 1; })
+        << "unknown entry 'menu'";
+    QTest::newRow("unknown class") << mutated(onComponent("Image1", [](QJsonObject& c) {
+        c[QLatin1String("class")] = "TButton";
+    })) << "component 'Image1': unknown class TButton";
     QTest::newRow("unknown setting") << mutated(withSetting("Image1", "Stretch", true))
                                      << "component 'Image1', 'Stretch': TImage has no such setting";
-    QTest::newRow("Qt's own property") << mutated(withSetting("Image1", "visible", false))
-                                       << "component 'Image1', 'visible': TImage has no such setting";
-    QTest::newRow("text for a number") << mutated(withSetting("ComboBox1", "ItemHeight", "16"))
-                                       << "'ItemHeight': expected a whole number, found the text \"16\"";
-    QTest::newRow("fraction for a number") << mutated(withSetting("ComboBox1", "ItemIndex", 0.5))
-                                           << "'ItemIndex': expected a whole number, found the number 0.5";
+    QTest::newRow("Qt's own property")
+        << mutated(withSetting("Image1", "visible", false))
+        << "component 'Image1', 'visible': TImage has no such setting";
+    QTest::newRow("text for a number")
+        << mutated(withSetting("ComboBox1", "ItemHeight", "16"))
+        << "'ItemHeight': expected a whole number, found the text \"16\"";
+    QTest::newRow("fraction for a number")
+        << mutated(withSetting("ComboBox1", "ItemIndex", 0.5))
+        << "'ItemIndex': expected a whole number, found the number 0.5";
     QTest::newRow("number for a text") << mutated(withSetting("Label1", "Caption", 7))
                                        << "'Caption': expected a text, found the number 7";
     QTest::newRow("unknown style") << mutated(withSetting("ComboBox1", "Style", "csSimple"))
@@ -114,28 +120,34 @@ void DefinitionTest::faultyDefinition_data() {
         properties[QLatin1String("Color")] = "clPurple";
         root[QLatin1String("properties")] = properties;
     }) << "'properties', 'Color': unknown colour the text \"clPurple\"";
-    QTest::newRow("missing picture") << mutated(withSetting("Image3", "Picture", "pictures/missing.bmp"))
-                                     << "'Picture': the picture 'pictures/missing.bmp' is missing or unreadable";
+    QTest::newRow("missing picture")
+        << mutated(withSetting("Image3", "Picture", "pictures/missing.bmp"))
+        << "'Picture': the picture 'pictures/missing.bmp' is missing or unreadable";
     QTest::newRow("picture from a file") << mutated(withSetting("Image3", "Picture", "/etc/passwd"))
                                          << "'Picture': '/etc/passwd' is not the name of a picture";
-    QTest::newRow("picture outside the resources") << mutated(withSetting("Image3", "Picture", "../x.bmp"))
-                                                   << "'../x.bmp' is not the name of a picture";
-    QTest::newRow("strip of the wrong size") << mutated(withSetting("ImageList1", "Width", 15))
-                                             << "'Bitmap': A 32 x 16 strip is not a row of 15 x 16 pictures";
-    QTest::newRow("unknown handler") << mutated(withEvent("ComboBox1", "OnDrawItem", "ComboBox1Paint"))
-                                     << "TForm1 has no handler void ComboBox1Paint(TWinControl*,int,TRect,TOwnerDrawState)";
+    QTest::newRow("picture outside the resources")
+        << mutated(withSetting("Image3", "Picture", "../x.bmp"))
+        << "'../x.bmp' is not the name of a picture";
+    QTest::newRow("strip of the wrong size")
+        << mutated(withSetting("ImageList1", "Width", 15))
+        << "'Bitmap': A 32 x 16 strip is not a row of 15 x 16 pictures";
+    QTest::newRow("unknown handler")
+        << mutated(withEvent("ComboBox1", "OnDrawItem", "ComboBox1Paint"))
+        << "TForm1 has no handler void ComboBox1Paint(TWinControl*,int,TRect,TOwnerDrawState)";
     QTest::newRow("handler of another kind") << mutated([](QJsonObject& root) {
         root[QLatin1String("events")] = QJsonObject{{"OnShow", "ComboBox1DrawItem"}};
     }) << "'OnShow': TForm1 has no handler void ComboBox1DrawItem(TObject*)";
     QTest::newRow("unknown event") << mutated(withEvent("Image1", "OnClick", "FormShow"))
                                    << "component 'Image1', 'OnClick': TImage has no such event";
-    QTest::newRow("event as a setting") << mutated(withSetting("ComboBox1", "OnDrawItem", "ComboBox1DrawItem"))
-                                        << "'OnDrawItem': TComboBox has no such setting";
+    QTest::newRow("event as a setting")
+        << mutated(withSetting("ComboBox1", "OnDrawItem", "ComboBox1DrawItem"))
+        << "'OnDrawItem': TComboBox has no such setting";
     QTest::newRow("component of another class for a field")
-        << mutated(onComponent("Label1", [](QJsonObject& c) {
-               c[QLatin1String("class")] = "TImage";
-               c[QLatin1String("properties")] = QJsonObject();
-           }))
+        << mutated(onComponent("Label1",
+                               [](QJsonObject& c) {
+                                   c[QLatin1String("class")] = "TImage";
+                                   c[QLatin1String("properties")] = QJsonObject();
+                               }))
         << "component 'Label1': is a TImage, but the form's field of that name is a TLabel*";
     QTest::newRow("missing component") << mutated([](QJsonObject& root) {
         QJsonArray components = root[QLatin1String("components")].toArray();
@@ -147,8 +159,10 @@ void DefinitionTest::faultyDefinition_data() {
         components.append(components.at(0));
         root[QLatin1String("components")] = components;
     }) << "component 'Image1': a second component of that name";
-    QTest::newRow("name that is no identifier") << mutated(onComponent("Image1", [](QJsonObject& c) { c[QLatin1String("name")] = "Image 1"; }))
-                                                << "component 'Image 1': a component's name must be an identifier";
+    QTest::newRow("name that is no identifier")
+        << mutated(
+               onComponent("Image1", [](QJsonObject& c) { c[QLatin1String("name")] = "Image 1"; }))
+        << "component 'Image 1': a component's name must be an identifier";
 }
 
 void DefinitionTest::faultyDefinition() {

@@ -47,10 +47,11 @@ TextBox findColour(const QImage& image, QRgb colour, int fromColumn) {
 
 // Returns a description of the first pixel that breaks the entry's column layout, or nothing.
 // pictureWidth is the width of the pictures drawn (16, or 0 for empty ones).
-std::optional<QString> checkEntryLayout(const QImage& row, const TBitmap& picture, QRgb fill, QRgb window,
-                                        QRgb textColour, int pictureWidth) {
+std::optional<QString> checkEntryLayout(const QImage& row, const TBitmap& picture, QRgb fill,
+                                        QRgb window, QRgb textColour, int pictureWidth) {
     const auto fail = [](int x, int y, const char* what) {
-        return std::optional<QString>(QStringLiteral("pixel %1,%2: %3").arg(x).arg(y).arg(QLatin1String(what)));
+        return std::optional<QString>(
+            QStringLiteral("pixel %1,%2: %3").arg(x).arg(y).arg(QLatin1String(what)));
     };
     for (int y = 0; y < row.height(); ++y) {
         for (int x = 0; x < pictureWidth + 5; ++x) {
@@ -123,8 +124,8 @@ void EntriesTest::entryColumns() {
     const QImage row = paintEntry(form->ComboBox1, 4, height, state);
     const QRgb fill = colour(selected ? clHighlight : clWindow);
     const QRgb textColour = selected ? qRgb(0, 0, 255) : qRgb(0, 0, 0);
-    const auto fault = checkEntryLayout(row, selected ? *SelectedBitmap : *ItemBitmap, fill, colour(clWindow),
-                                        textColour, 16);
+    const auto fault = checkEntryLayout(row, selected ? *SelectedBitmap : *ItemBitmap, fill,
+                                        colour(clWindow), textColour, 16);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
     if (selected) {
         QCOMPARE(findColour(row, qRgb(0, 0, 0), 16).count, 0);
@@ -136,7 +137,8 @@ void EntriesTest::emptyPictureGivesNoWidth() {
     auto item = std::exchange(ItemBitmap, std::make_unique<TBitmap>());
     auto open = std::exchange(SelectedBitmap, std::make_unique<TBitmap>());
     const QImage row = paintEntry(form->ComboBox1, 2, 16, odSelected);
-    const auto fault = checkEntryLayout(row, *SelectedBitmap, colour(clHighlight), colour(clWindow), qRgb(0, 0, 255), 0);
+    const auto fault = checkEntryLayout(row, *SelectedBitmap, colour(clHighlight), colour(clWindow),
+                                        qRgb(0, 0, 255), 0);
     ItemBitmap = std::move(item);
     SelectedBitmap = std::move(open);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
@@ -280,7 +282,8 @@ void EntriesTest::dropDownShowsEightRowsAndScrolls() {
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
     // Below the field, not over it.
     const QWidget* popup = view->window();
-    QVERIFY(popup->mapToGlobal(QPoint(0, 0)).y() >= combo->mapToGlobal(QPoint(0, combo->height() - 1)).y());
+    QVERIFY(popup->mapToGlobal(QPoint(0, 0)).y() >=
+            combo->mapToGlobal(QPoint(0, combo->height() - 1)).y());
     view->scrollToBottom();
     QTRY_COMPARE(view->indexAt(QPoint(1, view->viewport()->height() - 1)).row(), 9);
     combo->hidePopup();
@@ -347,7 +350,8 @@ void EntriesTest::keyboardInTheOpenList() {
     TComboBox* combo = form->ComboBox1;
     combo->setFocus();
     combo->SetItemIndex(2);
-    for (const auto& opener : {QKeySequence(Qt::Key_F4), QKeySequence(Qt::AltModifier | Qt::Key_Down)}) {
+    for (const auto& opener :
+         {QKeySequence(Qt::Key_F4), QKeySequence(Qt::AltModifier | Qt::Key_Down)}) {
         QTest::keySequence(combo, opener);
         QTRY_VERIFY(combo->view()->isVisible());
         QTest::keyClick(combo->view(), Qt::Key_Down);

@@ -30,7 +30,8 @@ public:
                                        TOwnerDrawState /*State*/) {
         throw std::runtime_error("an entry could not be painted");
     }
-    Q_INVOKABLE void ComboBox1MeasureItem(TWinControl* /*Control*/, int /*Index*/, int& /*Height*/) {
+    Q_INVOKABLE void ComboBox1MeasureItem(TWinControl* /*Control*/, int /*Index*/,
+                                          int& /*Height*/) {
         throw 42;
     }
 };
@@ -53,7 +54,8 @@ QString takeErrorBox() {
     QTimer finder;
     QObject::connect(&finder, &QTimer::timeout, [&] {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* box = qobject_cast<QMessageBox*>(widget); box != nullptr && box->isVisible()) {
+            if (auto* box = qobject_cast<QMessageBox*>(widget);
+                box != nullptr && box->isVisible()) {
                 text = box->text();
                 box->accept();
             }
@@ -181,7 +183,8 @@ void FaultsTest::imageListWithFewerThanTwoPictures() {
 
 // The program draws the same pixels whatever the user's language.
 void FaultsTest::sameLookInEveryLocale() {
-    const QStringList locales = {QStringLiteral("zh_CN.UTF-8"), QStringLiteral("C"), QStringLiteral("en_US.UTF-8")};
+    const QStringList locales = {QStringLiteral("zh_CN.UTF-8"), QStringLiteral("C"),
+                                 QStringLiteral("en_US.UTF-8")};
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     for (const QString& locale : locales) {
@@ -192,7 +195,8 @@ void FaultsTest::sameLookInEveryLocale() {
         environment.insert(QStringLiteral("LANGUAGE"), locale);
         child.setProcessEnvironment(environment);
         QDir().mkpath(folder.filePath(locale));
-        child.start(QCoreApplication::applicationFilePath(), {QLatin1String(RenderArgument), folder.filePath(locale)});
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QLatin1String(RenderArgument), folder.filePath(locale)});
         QVERIFY(child.waitForFinished(30000));
         QVERIFY2(child.exitCode() == 0, child.readAllStandardError().constData());
     }

@@ -21,7 +21,9 @@ void FontDpiTest::layoutFollowsTheTextHeight() {
     const auto form = showForm();
     QCOMPARE(form->font().pixelSize(), static_cast<int>(std::lround(11.0 * ppi / 96)));
     const int textHeight = QFontMetrics(form->font()).height();
-    const auto scaled = [&](int value) { return static_cast<int>(std::lround(static_cast<double>(value) * textHeight / 13)); };
+    const auto scaled = [&](int value) {
+        return static_cast<int>(std::lround(static_cast<double>(value) * textHeight / 13));
+    };
     QCOMPARE(form->ComboBox1->geometry(), QRect(scaled(117), scaled(132), scaled(135), scaled(22)));
     QCOMPARE(form->Image3->geometry(), QRect(scaled(267), scaled(177), scaled(242), scaled(151)));
     QCOMPARE(form->Label1->pos(), QPoint(scaled(105), scaled(213)));

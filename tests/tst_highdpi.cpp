@@ -70,13 +70,20 @@ void HighDpiTest::picturesStaySharp() {
     auto* image = form->findChild<TImage*>(box);
     const QImage source = image->Picture().Bitmap().image();
     const QImage shown = grabDevicePixels(image);
-    const QSize covered = (QSizeF(std::min(source.width(), image->width()), std::min(source.height(), image->height())) * ratio).toSize();
+    const QSize covered = (QSizeF(std::min(source.width(), image->width()),
+                                  std::min(source.height(), image->height())) *
+                           ratio)
+                              .toSize();
     if (ratio == 2) {
         // Each source pixel is a 2 x 2 block of its own colour.
         for (int y = 0; y < covered.height(); ++y) {
             for (int x = 0; x < covered.width(); ++x) {
                 if (shown.pixel(x, y) != source.pixel(x / 2, y / 2)) {
-                    QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is not source pixel %3,%4").arg(x).arg(y).arg(x / 2).arg(y / 2)));
+                    QFAIL(qPrintable(QStringLiteral("device pixel %1,%2 is not source pixel %3,%4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(x / 2)
+                                         .arg(y / 2)));
                 }
             }
         }
@@ -84,7 +91,8 @@ void HighDpiTest::picturesStaySharp() {
         // Nearest neighbour: no colour appears that the picture does not have.
         const QSet<QRgb> allowed = coloursOf(source);
         const QSet<QRgb> seen = coloursOf(shown.copy(QRect(QPoint(0, 0), covered)));
-        QVERIFY2(allowed.contains(seen), qPrintable(QStringLiteral("%1 blended colours").arg((seen - allowed).size())));
+        QVERIFY2(allowed.contains(seen),
+                 qPrintable(QStringLiteral("%1 blended colours").arg((seen - allowed).size())));
     }
 }
 

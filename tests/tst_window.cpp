@@ -24,7 +24,8 @@ void WindowTest::windowSettings() {
     const auto form = showForm();
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
     QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, 544, 375));
-    QCOMPARE(form->palette().color(QPalette::Window), QApplication::palette().color(QPalette::Window));
+    QCOMPARE(form->palette().color(QPalette::Window),
+             QApplication::palette().color(QPalette::Window));
     QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form->font().pixelSize(), 11);
     QVERIFY(!QApplication::windowIcon().isNull());
@@ -36,10 +37,14 @@ void WindowTest::componentGeometry_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("className");
     QTest::addColumn<QRect>("geometry");
-    QTest::newRow("Image1") << "Image1" << "TImage" << QRect(262, 14, 111, 75);
-    QTest::newRow("Image2") << "Image2" << "TImage" << QRect(266, 107, 106, 47);
-    QTest::newRow("Image3") << "Image3" << "TImage" << QRect(267, 177, 242, 151);
-    QTest::newRow("ComboBox1") << "ComboBox1" << "TComboBox" << QRect(117, 132, 135, 22);
+    QTest::newRow("Image1") << "Image1"
+                            << "TImage" << QRect(262, 14, 111, 75);
+    QTest::newRow("Image2") << "Image2"
+                            << "TImage" << QRect(266, 107, 106, 47);
+    QTest::newRow("Image3") << "Image3"
+                            << "TImage" << QRect(267, 177, 242, 151);
+    QTest::newRow("ComboBox1") << "ComboBox1"
+                               << "TComboBox" << QRect(117, 132, 135, 22);
 }
 
 void WindowTest::componentGeometry() {
@@ -153,7 +158,8 @@ void WindowTest::folderPictures() {
         }
     }
     QVERIFY(opaque > 60);
-    for (const QPoint outside : {QPoint(16, 0), QPoint(0, 16), QPoint(16, 16), QPoint(shown.width() - 1, shown.height() - 1)}) {
+    for (const QPoint outside : {QPoint(16, 0), QPoint(0, 16), QPoint(16, 16),
+                                 QPoint(shown.width() - 1, shown.height() - 1)}) {
         QCOMPARE(shown.pixel(outside), windowColour(image));
     }
 }
@@ -167,7 +173,8 @@ void WindowTest::referencePictureIsCutToItsBox() {
     form->resize(900, 700);
     const QImage shown = grabImage(form->Image3);
     QCOMPARE(shown.size(), QSize(242, 151));
-    QCOMPARE(shown.copy(0, 0, 227, 151), reference.copy(0, 0, 227, 151).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(shown.copy(0, 0, 227, 151),
+             reference.copy(0, 0, 227, 151).convertToFormat(QImage::Format_RGB32));
     for (int y = 0; y < 151; y += 10) {
         for (int x = 227; x < 242; ++x) {
             QCOMPARE(shown.pixel(x, y), windowColour(form->Image3));
