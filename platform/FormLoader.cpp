@@ -300,15 +300,34 @@ void bindEvents(QObject& target, TForm& form, const QJsonValue& events, const Lo
     }
 }
 
-// Positions and sizes are given for a 96 ppi screen; on another one they follow the form font's
-// text height there.
-struct Scale {
-    int numerator = 1;
-    int denominator = 1;
-    int operator()(int value) const {
+// Positions and sizes are given for the definition's design resolution; on a screen of another
+// resolution the font grows with the resolution, and positions and sizes with the font's text
+// height there.
+class Scale {
+public:
+    Scale(int designPpi, int screenPpi, int designTextHeight)
+        : designPpi_(designPpi), screenPpi_(screenPpi), designTextHeight_(designTextHeight) {}
+
+    int font(int height) const { return rescale(height, screenPpi_, designPpi_); }
+    Scale withTextHeight(int textHeight) const {
+        Scale result = *this;
+        result.textHeight_ = screenPpi_ != designPpi_ ? textHeight : designTextHeight_;
+        return result;
+    }
+    int operator()(int value) const { return rescale(value, textHeight_, designTextHeight_); }
+
+private:
+    static int rescale(int value, int numerator, int denominator) {
         return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
     }
+
+    int designPpi_;
+    int screenPpi_;
+    int designTextHeight_;
+    int textHeight_ = designTextHeight_;
 };
+
+using TabOrder = std::vector<std::pair<int, QWidget*>>;
 
 struct Geometry {
     std::optional<int> left, top, width, height;
@@ -443,38 +462,101 @@ void checkFields(const TForm& form, const Location& where) {
     }
 }
 
-Scale scaleFor(const TForm& form, const QJsonObject& settings, const Location& where) {
-    const int designPpi = settings.contains(QLatin1String("PixelsPerInch"))
-                              ? toInt(settings.value(QLatin1String("PixelsPerInch")),
-                                      where.entry(QStringLiteral("PixelsPerInch")))
-                              : 96;
-    const int designTextHeight = settings.contains(QLatin1String("TextHeight"))
-                                     ? toInt(settings.value(QLatin1String("TextHeight")),
-                                             where.entry(QStringLiteral("TextHeight")))
-                                     : 13;
+// The design resolution of the definition against the screen's.
+Scale scaleFor(const QJsonObject& settings, const Location& where) {
+    const auto setting = [&](const char* key, int fallback) {
+        return settings.contains(QLatin1String(key))
+                   ? toInt(settings.value(QLatin1String(key)), where.entry(QLatin1String(key)))
+                   : fallback;
+    };
+    const int designPpi = setting("PixelsPerInch", 96);
+    const int designTextHeight = setting("TextHeight", 13);
     if (designPpi < 24 || designPpi > 1200 || designTextHeight < 1 || designTextHeight > 1000) {
         where.fail(QStringLiteral("design resolution %1 ppi with text height %2 is out of range")
                        .arg(designPpi)
                        .arg(designTextHeight));
     }
-    const int screenPpi = TFont::ScreenPixelsPerInch();
-    if (screenPpi == designPpi) {
-        return {};
+    return {designPpi, TFont::ScreenPixelsPerInch(), designTextHeight};
+}
+
+// The form's own settings. The font comes first: on a screen of another resolution it grows
+// with the resolution, and every position and size then follows its text height.
+Scale loadFormSettings(TForm& form, const QJsonObject& root, const Location& where) {
+    const Location at = where.entry(QStringLiteral("properties"));
+    QJsonObject settings = toObject(root.value(QLatin1String("properties")), at);
+    const Scale scale = scaleFor(settings, at);
+    if (settings.contains(QLatin1String("Font"))) {
+        TFont font =
+            toFont(settings.value(QLatin1String("Font")), at.entry(QStringLiteral("Font")));
+        font.SetHeight(scale.font(font.Height()));
+        form.SetFont(font);
     }
-    return {QFontMetrics(form.font()).height(), designTextHeight};
+    const Scale layoutScale = scale.withTextHeight(QFontMetrics(form.font()).height());
+    for (const char* designOnly : {"Font", "PixelsPerInch", "TextHeight"}) {
+        settings.remove(QLatin1String(designOnly));
+    }
+    if (root.contains(QLatin1String("events"))) {
+        bindEvents(form, form, root.value(QLatin1String("events")), where);
+    }
+    applyProperties(form, settings, at, layoutScale, nullptr);
+    return layoutScale;
+}
+
+// One component: created, given to the form's field of its name, its handlers bound, its
+// settings applied; then it comes into being.
+void loadComponent(TForm& form, const QJsonValue& entry, const Location& where, const Scale& scale,
+                   TabOrder& tabOrder) {
+    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
+    const Location list = where.entry(QStringLiteral("components"));
+    const QJsonObject description = toObject(entry, list);
+    const String name =
+        toText(description.value(QLatin1String("name")), list.entry(QStringLiteral("name")));
+    const Location at = where.component(name);
+    if (!identifier.match(name).hasMatch()) {
+        at.fail(QStringLiteral("a component's name must be an identifier"));
+    }
+    if (form.findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) {
+        at.fail(QStringLiteral("a second component of that name"));
+    }
+    allowOnly(description, {"class", "name", "properties", "events"}, at);
+    const String componentClass =
+        toText(description.value(QLatin1String("class")), at.entry(QStringLiteral("class")));
+    const Factory factory = findFactory(componentClass);
+    if (factory == nullptr) {
+        at.fail(QStringLiteral("unknown class %1").arg(componentClass));
+    }
+    QObject* component = factory(form);
+    component->setObjectName(name);
+    // The field is set first, so that handlers called while the component takes its settings
+    // can already reach it.
+    setField(form, *component, at);
+    if (description.contains(QLatin1String("events"))) {
+        bindEvents(*component, form, description.value(QLatin1String("events")), at);
+    }
+    const QJsonObject properties = description.contains(QLatin1String("properties"))
+                                       ? toObject(description.value(QLatin1String("properties")),
+                                                  at.entry(QStringLiteral("properties")))
+                                       : QJsonObject();
+    std::optional<int> order;
+    applyProperties(*component, properties, at, scale, &order);
+    auto* widget = qobject_cast<QWidget*>(component);
+    if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) {
+        tabOrder.emplace_back(order.value_or(static_cast<int>(tabOrder.size())), widget);
+    }
+    if (component->metaObject()->indexOfMethod("Loaded()") >= 0) {
+        QMetaObject::invokeMethod(component, "Loaded", Qt::DirectConnection);
+    }
+}
+
+void applyTabOrder(TabOrder& tabOrder) {
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
+        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+    }
 }
 
 }  // namespace
-
-void LoadForm(TForm& form) {
-    const String className = QLatin1String(form.metaObject()->className());
-    QFile file(QStringLiteral(":/forms/%1.json").arg(className));
-    if (!file.open(QIODevice::ReadOnly)) {
-        Location(className).fail(
-            QStringLiteral("the program carries no definition for this window"));
-    }
-    LoadForm(form, file.readAll());
-}
 
 void LoadForm(TForm& form, const QByteArray& definition) {
     const String className = QLatin1String(form.metaObject()->className());
@@ -497,87 +579,27 @@ void LoadForm(TForm& form, const QByteArray& definition) {
     }
     form.setObjectName(
         toText(root.value(QLatin1String("name")), where.entry(QStringLiteral("name"))));
-
-    QJsonObject settings = toObject(root.value(QLatin1String("properties")),
-                                    where.entry(QStringLiteral("properties")));
-    const Location formWhere = where.entry(QStringLiteral("properties"));
-    // The font comes first: on another screen resolution everything else is scaled by it.
-    if (settings.contains(QLatin1String("Font"))) {
-        TFont font =
-            toFont(settings.value(QLatin1String("Font")), formWhere.entry(QStringLiteral("Font")));
-        const int screenPpi = TFont::ScreenPixelsPerInch();
-        const int designPpi = settings.value(QLatin1String("PixelsPerInch")).toInt(96);
-        if (screenPpi != designPpi && designPpi > 0) {
-            font.SetHeight(static_cast<int>(
-                std::lround(static_cast<double>(font.Height()) * screenPpi / designPpi)));
-        }
-        form.SetFont(font);
-        settings.remove(QLatin1String("Font"));
-    }
-    const Scale scale = scaleFor(form, settings, formWhere);
-    settings.remove(QLatin1String("PixelsPerInch"));
-    settings.remove(QLatin1String("TextHeight"));
-    if (root.contains(QLatin1String("events"))) {
-        bindEvents(form, form, root.value(QLatin1String("events")), where);
-    }
-    applyProperties(form, settings, formWhere, scale, nullptr);
+    const Scale scale = loadFormSettings(form, root, where);
 
     const QJsonValue components = root.value(QLatin1String("components"));
     if (!components.isUndefined() && !components.isArray()) {
         where.entry(QStringLiteral("components"))
             .fail(QStringLiteral("expected a list, found %1").arg(describe(components)));
     }
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
-    std::vector<std::pair<int, QWidget*>> tabOrder;
+    TabOrder tabOrder;
     for (const QJsonValue entry : components.toArray()) {
-        const QJsonObject description = toObject(entry, where.entry(QStringLiteral("components")));
-        const String name =
-            toText(description.value(QLatin1String("name")),
-                   where.entry(QStringLiteral("components")).entry(QStringLiteral("name")));
-        const Location at = where.component(name);
-        if (!identifier.match(name).hasMatch()) {
-            at.fail(QStringLiteral("a component's name must be an identifier"));
-        }
-        if (form.findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) {
-            at.fail(QStringLiteral("a second component of that name"));
-        }
-        allowOnly(description, {"class", "name", "properties", "events"}, at);
-        const String componentClass =
-            toText(description.value(QLatin1String("class")), at.entry(QStringLiteral("class")));
-        const Factory factory = findFactory(componentClass);
-        if (factory == nullptr) {
-            at.fail(QStringLiteral("unknown class %1").arg(componentClass));
-        }
-        QObject* component = factory(form);
-        component->setObjectName(name);
-        // The field is set first, so that handlers called while the component takes its
-        // settings can already reach it.
-        setField(form, *component, at);
-        if (description.contains(QLatin1String("events"))) {
-            bindEvents(*component, form, description.value(QLatin1String("events")), at);
-        }
-        auto* widget = qobject_cast<QWidget*>(component);
-        std::optional<int> order;
-        const QJsonObject properties =
-            description.contains(QLatin1String("properties"))
-                ? toObject(description.value(QLatin1String("properties")),
-                           at.entry(QStringLiteral("properties")))
-                : QJsonObject();
-        applyProperties(*component, properties, at, scale, &order);
-        if (widget != nullptr) {
-            if (widget->focusPolicy() != Qt::NoFocus) {
-                tabOrder.emplace_back(order.value_or(static_cast<int>(tabOrder.size())), widget);
-            }
-        }
-        if (component->metaObject()->indexOfMethod("Loaded()") >= 0) {
-            QMetaObject::invokeMethod(component, "Loaded", Qt::DirectConnection);
-        }
+        loadComponent(form, entry, where, scale, tabOrder);
     }
     checkFields(form, where);
+    applyTabOrder(tabOrder);
+}
 
-    std::stable_sort(tabOrder.begin(), tabOrder.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 1; i < tabOrder.size(); ++i) {
-        QWidget::setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
+void LoadForm(TForm& form) {
+    const String className = QLatin1String(form.metaObject()->className());
+    QFile file(QStringLiteral(":/forms/%1.json").arg(className));
+    if (!file.open(QIODevice::ReadOnly)) {
+        Location(className).fail(
+            QStringLiteral("the program carries no definition for this window"));
     }
+    LoadForm(form, file.readAll());
 }
