@@ -199,16 +199,8 @@ def _stop(process, timeout=5.0):
         process.wait(timeout)
 
 
-class Screen:
-    """A virtual X screen (Xvfb) on a free display, optionally managed by openbox."""
-
-    def __init__(self, width=1024, height=768, window_manager=False):
-        self.size = (width, height)
-        self.want_window_manager = window_manager
-        self.display = None
-        self._xvfb = None
-        self._wm = None
-        self._wm_home = None
+class _Started:
+    """Started on entering a with block and stopped on leaving it, or when starting fails half-way."""
 
     def __enter__(self):
         try:
@@ -220,6 +212,18 @@ class Screen:
 
     def __exit__(self, *exc):
         self.stop()
+
+
+class Screen(_Started):
+    """A virtual X screen (Xvfb) on a free display, optionally managed by openbox."""
+
+    def __init__(self, width=1024, height=768, window_manager=False):
+        self.size = (width, height)
+        self.want_window_manager = window_manager
+        self.display = None
+        self._xvfb = None
+        self._wm = None
+        self._wm_home = None
 
     def start(self):
         read_end, write_end = os.pipe()
@@ -361,7 +365,7 @@ class Screen:
         self.xdotool("type", "--delay", "20", text)
 
 
-class Program:
+class Program(_Started):
     """The program under test, run as a separate process with an empty HOME and XDG folders."""
 
     def __init__(self, path, screen):
@@ -371,17 +375,6 @@ class Program:
         self.window = None
         self.home = None
         self.stderr_path = None
-
-    def __enter__(self):
-        try:
-            self.start()
-        except BaseException:
-            self.stop()
-            raise
-        return self
-
-    def __exit__(self, *exc):
-        self.stop()
 
     def start(self):
         self.home = tempfile.mkdtemp(prefix="e2e-home-")
