@@ -491,9 +491,17 @@ class Program(_Started):
 
     def request_close(self):
         if self.screen.has_window_manager:
-            # The window manager's own close key, as a user would close the window.
-            self.focus()
-            self.screen.key("alt+F4")
+            # The window manager's own close key, as a user would close the window. A drop-down
+            # that has only just closed can still hold the keyboard for a moment and swallow the
+            # key, so like a user it presses again when nothing happened.
+            for _ in range(3):
+                self.focus()
+                self.screen.key("alt+F4")
+                try:
+                    self.process.wait(3)
+                    return
+                except subprocess.TimeoutExpired:
+                    pass
         else:
             send_close_request(self.screen.display, self.window)
 
