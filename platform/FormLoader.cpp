@@ -404,24 +404,18 @@ void applyProperties(QObject& target, const QJsonObject& settings, const Locatio
 
 using Factory = QObject* (*)(TForm& owner);
 
+// Components belong to the form they are created for.
+template <class Component>
+QObject* create(TForm& owner) {
+    return new Component(&owner);
+}
+
 Factory findFactory(const String& className) {
     static const std::map<String, Factory> factories = {
-        {QStringLiteral("TImage"),
-         [](TForm& owner) -> QObject* {
-             return new TImage(&owner);
-         }},
-        {QStringLiteral("TLabel"),
-         [](TForm& owner) -> QObject* {
-             return new TLabel(&owner);
-         }},
-        {QStringLiteral("TComboBox"),
-         [](TForm& owner) -> QObject* {
-             return new TComboBox(&owner);
-         }},
-        {QStringLiteral("TImageList"),
-         [](TForm& owner) -> QObject* {
-             return new TImageList(&owner);
-         }},
+        {QStringLiteral("TImage"), &create<TImage>},
+        {QStringLiteral("TLabel"), &create<TLabel>},
+        {QStringLiteral("TComboBox"), &create<TComboBox>},
+        {QStringLiteral("TImageList"), &create<TImageList>},
     };
     const auto found = factories.find(className);
     return found != factories.end() ? found->second : nullptr;
