@@ -98,8 +98,10 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 }
 
 // The frame's size is known only once a window manager has framed the window, so the client
-// area is fitted whenever the frame changes; a size the user chose is left alone. Position and
-// size are set together: a bare resize sends the position Qt last saw, which while the window
+// area is fitted whenever the frame changes while the window still has the size it opened with.
+// Any other size was chosen by the user or the window manager (maximised, full screen, tiled,
+// dragged) and holds: asking for ours back would make the window manager drop its state. Position
+// and size are set together: a bare resize sends the position Qt last saw, which while the window
 // manager reparents the window can be a passing one, and the window would jump there.
 void TForm::fitOuterSize() {
     if (!isVisible()) {
@@ -112,7 +114,11 @@ void TForm::fitOuterSize() {
     if (margins == appliedMargins_) {
         return;
     }
+    const bool openingSize = client.size() == outerBounds_.size().shrunkBy(appliedMargins_);
     appliedMargins_ = margins;
+    if (!openingSize || (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) != 0) {
+        return;
+    }
     // The first frame puts the window where its definition says; a later one keeps it in place.
     const QPoint clientTopLeft =
         framed_ ? client.topLeft() : outerBounds_.topLeft() + QPoint(margins.left(), margins.top());
