@@ -8,6 +8,8 @@
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTimer>
+#include <QWheelEvent>
 
 #include <algorithm>
 
@@ -104,7 +106,19 @@ private:
 TComboBox::TComboBox(QWidget* parent)
     : QComboBox(parent), items_(std::make_unique<EntryList>(*this)) {
     setMaxVisibleItems(DropDownCount);
-    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    QAbstractItemView* list = view();
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    // When the list opens with nothing selected, Qt makes the first row current without
+    // highlighting it, and its keys and Enter then start from that row. A list of ours has no
+    // current row until one is highlighted.
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [list](const QModelIndex& current) {
+                if (current.isValid() && !list->selectionModel()->isSelected(current)) {
+                    list->selectionModel()->clearCurrentIndex();
+                }
+            });
 }
 
 TComboBox::~TComboBox() = default;
@@ -235,14 +249,83 @@ void TComboBox::paintEvent(QPaintEvent* event) {
 }
 
 // Qt moves a closed list by one entry for Page Up and Page Down; a drop-down list moves by
-// what its drop-down shows at once, less the entry it keeps in view.
+// what its drop-down shows at once, less the entry it keeps in view, and with nothing selected
+// Page Down goes where it goes in the open list: to the last entry of the first page. The
+// keypad's paging keys, Num Lock off, are paging keys too.
 void TComboBox::keyPressEvent(QKeyEvent* event) {
     const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
-    if (!pageKey || event->modifiers() != Qt::NoModifier || count() == 0) {
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (!pageKey || modifiers != Qt::NoModifier || count() == 0) {
         QComboBox::keyPressEvent(event);
         return;
     }
-    const int step = event->key() == Qt::Key_PageDown ? DropDownCount - 1 : 1 - DropDownCount;
-    setCurrentIndex(std::clamp(currentIndex() + step, 0, count() - 1));
+    const bool down = event->key() == Qt::Key_PageDown;
+    const int step = down ? DropDownCount - 1 : 1 - DropDownCount;
+    const int target = currentIndex() >= 0 ? currentIndex() + step : (down ? DropDownCount - 1 : 0);
+    setCurrentIndex(std::clamp(target, 0, count() - 1));
     event->accept();
+}
+
+bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractItemView* list = view();
+    if (watched == list && event->type() == QEvent::KeyPress &&
+        openListKeyPress(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    if (watched == list->viewport() && event->type() == QEvent::Wheel) {
+        // The wheel moves the rows under a pointer that stays where it is; once they have moved,
+        // the highlight goes to the row now under the pointer, the one a click there picks.
+        const QPoint position = static_cast<QWheelEvent*>(event)->position().toPoint();
+        QTimer::singleShot(0, this, [this, position] { highlightRowAt(position); });
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
+// Keys in the open list that Qt's own handling gets wrong for a drop-down list.
+bool TComboBox::openListKeyPress(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_F4 && modifiers == Qt::AltModifier) {
+        // The open list holds the keyboard, so the window manager never sees its close key: the
+        // list passes it on.
+        hidePopup();
+        window()->close();
+        return true;
+    }
+    QAbstractItemView* list = view();
+    if (modifiers != Qt::NoModifier || count() == 0 || list->currentIndex().isValid()) {
+        return false;
+    }
+    // Nothing is highlighted: moving starts from before the first entry, and Enter, like Escape,
+    // closes the list without picking anything.
+    int row = 0;
+    switch (event.key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Home:
+        case Qt::Key_PageUp:
+            row = 0;
+            break;
+        case Qt::Key_End:
+            row = count() - 1;
+            break;
+        case Qt::Key_PageDown:
+            row = std::min(DropDownCount, count()) - 1;
+            break;
+        case Qt::Key_Enter:
+        case Qt::Key_Return:
+            hidePopup();
+            return true;
+        default:
+            return false;
+    }
+    list->setCurrentIndex(model()->index(row, modelColumn(), rootModelIndex()));
+    return true;
+}
+
+void TComboBox::highlightRowAt(const QPoint& viewportPosition) {
+    QAbstractItemView* list = view();
+    const QModelIndex row = list->indexAt(viewportPosition);
+    if (list->isVisible() && row.isValid() && row != list->currentIndex()) {
+        list->setCurrentIndex(row);
+    }
 }

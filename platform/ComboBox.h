@@ -79,6 +79,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     class EntryList;
@@ -86,6 +87,8 @@ private:
 
     int measureItem(int index);
     void defaultDrawItem(int index, const TRect& rect);
+    bool openListKeyPress(const QKeyEvent& event);
+    void highlightRowAt(const QPoint& viewportPosition);
 
     std::unique_ptr<TStrings> items_;
     QAbstractItemDelegate* standardDelegate_ = nullptr;  // Qt's own, kept while ours paints

@@ -328,6 +328,7 @@ void EntriesTest::keyboardOnTheClosedList_data() {
     QTest::newRow("End") << 4 << "End" << 9;
     QTest::newRow("PageDown") << 0 << "PgDown" << 7;
     QTest::newRow("PageDown near the end") << 5 << "PgDown" << 9;
+    QTest::newRow("PageDown from nothing to the end of the first page") << -1 << "PgDown" << 7;
     QTest::newRow("PageUp") << 9 << "PgUp" << 2;
     QTest::newRow("PageUp from nothing") << -1 << "PgUp" << 0;
     QTest::newRow("type a digit") << 2 << "7" << 7;

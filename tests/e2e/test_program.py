@@ -17,7 +17,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive import Image, Program, Screen  # noqa: E402
+from drive import Image, Program, Screen, send_close_request, wait_until  # noqa: E402
 
 OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False)
 
@@ -167,6 +167,16 @@ class ProgramTest(unittest.TestCase):
     def field_shows(self, view, shape):
         entry = self.field_entry(view)
         return entry is not None and view.text_shape(*entry) == shape
+
+    def marked_rows(self, view):
+        """Which visible rows of the open list show the open folder of the highlighted entry."""
+        return [i for i, (x, y) in enumerate(self.drop_down_rows(view)) if view.shows_picture(self.open_folder, x, y)]
+
+    def close_list(self):
+        return self.wait_for_view(lambda v: not self.drop_down_rows(v), "the list to close")
+
+    def window_state(self):
+        return self.screen.run(["xprop", "-id", str(self.program.window), "_NET_WM_STATE"]).stdout
 
     # Tests ---------------------------------------------------------------------------------
 
@@ -322,6 +332,98 @@ class ProgramTest(unittest.TestCase):
         self.screen.key("Escape")
         view = self.wait_for_view(lambda v: not self.drop_down_rows(v), "Escape to close the list")
         self.assertTrue(self.field_shows(view, shapes[7]), "Escape kept entry 7")
+
+    def test_open_list_with_nothing_selected_starts_before_the_first_entry(self):
+        view, _ = self.open_list()
+        shapes = self.entry_shapes(view)
+        rows = self.drop_down_rows(view)
+        # Nothing is highlighted, and no row carries a focus frame either.
+        self.assertEqual(self.marked_rows(view), [])
+        self.assertEqual(view.crop(*rows[0], PICTURE, PICTURE), self.closed_folder)
+        self.screen.key("Escape")
+        self.close_list()
+        self.program.focus()
+        # Each key pressed in the list just opened: the visible row it highlights and whether the
+        # list has scrolled; None for a key that closes the list without picking anything.
+        cases = [
+            ("Down", 0, False),
+            ("Home", 0, False),
+            ("Up", 0, False),
+            ("Prior", 0, False),
+            ("Next", VISIBLE_ROWS - 1, False),
+            ("End", VISIBLE_ROWS - 1, True),
+            ("Return", None, None),
+            ("Escape", None, None),
+        ]
+        for key, marked, scrolled in cases:
+            with self.subTest(key=key):
+                self.screen.key("F4")
+                self.wait_for_view(self.list_is_open, "F4 to open the list")
+                self.screen.key(key)
+                if marked is None:
+                    view = self.close_list()
+                    self.assertIsNone(self.field_entry(view), f"{key} picked nothing")
+                    continue
+                view = self.wait_for_view(lambda v: self.marked_rows(v) == [marked], f"{key} to mark row {marked}")
+                first = view.text_shape(*self.drop_down_rows(view)[0])
+                self.assertEqual(first != shapes[0], scrolled)
+                self.screen.key("Escape")
+                view = self.close_list()
+                self.assertIsNone(self.field_entry(view), "Escape kept the field empty")
+
+    def test_every_paging_key_moves_the_field_by_a_page(self):
+        view, _ = self.open_list()
+        shapes = self.entry_shapes(view)
+        self.screen.key("Escape")
+        self.close_list()
+        self.program.focus()
+        # From nothing, Page Down goes to the last entry of the first page, as in the open list;
+        # the keypad's keys (Num Lock off) move as far as the main ones.
+        for key, entry in (("Next", 7), ("Prior", 0), ("KP_Next", 7), ("KP_Prior", 0)):
+            with self.subTest(key=key):
+                self.screen.key(key)
+                self.wait_for_view(lambda v: self.field_shows(v, shapes[entry]), f"{key} to select entry {entry}")
+
+    def test_wheel_over_the_open_list_moves_the_highlight_to_the_pointer(self):
+        view, opened_at = self.open_list()
+        shapes = self.entry_shapes(view)
+        rows = self.drop_down_rows(view)
+        pointed = 3
+        self.screen.move_pointer(*self.program.to_screen(rows[pointed][0] + 60, rows[pointed][1] + ROW_HEIGHT // 2))
+        self.wait_for_view(lambda v: self.marked_rows(v) == [pointed], "the entry under the pointer to be marked")
+        self.screen.xdotool("click", "5")  # one turn of the wheel towards the user
+        view = self.wait_for_view(
+            lambda v: v.text_shape(*self.drop_down_rows(v)[0]) != shapes[0] and self.marked_rows(v) == [pointed],
+            "the rows to scroll with the highlight on the row under the pointer",
+        )
+        under_pointer = view.text_shape(*self.drop_down_rows(view)[pointed])
+        self.assertNotEqual(under_pointer, shapes[pointed])
+        time.sleep(max(0.0, opened_at + DOUBLE_CLICK_INTERVAL - time.monotonic()))
+        self.screen.xdotool("click", "1")
+        self.wait_for_view(lambda v: self.field_shows(v, under_pointer), "the click to pick the highlighted entry")
+
+    def test_closing_while_the_list_is_open_ends_the_program(self):
+        self.open_list()
+        if self.screen.has_window_manager:
+            # The window manager's close key, pressed once: the open list holds the keyboard.
+            self.screen.key("alt+F4")
+        else:
+            send_close_request(self.screen.display, self.program.window)
+        self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
+
+    def test_maximised_and_full_screen_hold_and_restoring_brings_back_the_size(self):
+        if not self.screen.has_window_manager:
+            self.skipTest("only a window manager maximises")
+        whole_screen = (0, 0, *self.screen.size)
+        for state, name in (("maximized_vert,maximized_horz", "_NET_WM_STATE_MAXIMIZED_HORZ"), ("fullscreen", "_NET_WM_STATE_FULLSCREEN")):
+            with self.subTest(state=state):
+                self.screen.run(["wmctrl", "-i", "-r", str(self.program.window), "-b", "add," + state])
+                wait_until(lambda: self.program.outer_geometry() == whole_screen, what=f"the window to take the screen ({state})")
+                self.screen.wait_for_stable_screen()
+                self.assertEqual(self.program.outer_geometry(), whole_screen, "the window kept the size it was given")
+                self.assertIn(name, self.window_state(), "the window manager kept the state")
+                self.screen.run(["wmctrl", "-i", "-r", str(self.program.window), "-b", "remove," + state])
+                self.assertEqual(self.program.wait_for_placement(WINDOW), WINDOW, "restored to its size and place")
 
     def test_closing_the_window_ends_the_program_and_leaves_no_files(self):
         self.screen.wait_for_screen(lambda image: self.painted(self.view(image)), what="the window to be painted")
