@@ -240,6 +240,9 @@ void TComboBox::paintEvent(QPaintEvent* event) {
     initStyleOption(&option);
     option.currentText.clear();
     option.currentIcon = QIcon();
+    // The field's dotted frame is the one focus indicator; styles would add their own outline
+    // or box round the control.
+    option.state &= ~QStyle::State_HasFocus;
     painter.drawComplexControl(QStyle::CC_ComboBox, option);
     unsigned state = odComboBoxEdit;
     if (hasFocus()) {
