@@ -20,6 +20,29 @@ int mulDiv(int value, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
 }
 
+// WCAG 2's relative luminance of an sRGB colour.
+double luminance(const QColor& colour) {
+    const auto linear = [](double channel) {
+        return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) +
+           0.0722 * linear(colour.blueF());
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+    const double first = luminance(a);
+    const double second = luminance(b);
+    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
+}
+
+QColor mixed(const QColor& from, const QColor& towards, double share) {
+    const auto channel = [share](int a, int b) {
+        return a + qRound((b - a) * share);
+    };
+    return QColor(channel(from.red(), towards.red()), channel(from.green(), towards.green()),
+                  channel(from.blue(), towards.blue()));
+}
+
 }  // namespace
 
 QColor TColor::resolve(const QPalette& palette) const {
@@ -164,4 +187,33 @@ void TCanvas::TextOut(int x, int y, const String& text) {
                     resolve(Brush.Color));
     target.setPen(resolve(Font.Color));
     target.drawText(QPoint(x, y + metrics.ascent()), text);
+}
+
+double TCanvas::Contrast(TColor foreground, TColor background) const {
+    return contrastRatio(resolve(foreground), resolve(background));
+}
+
+TColor TCanvas::ReadableOn(TColor colour, TColor background, double contrast) const {
+    const QColor from = resolve(colour);
+    const QColor ground = resolve(background);
+    if (contrastRatio(from, ground) >= contrast) {
+        return colour;
+    }
+    const QColor white(Qt::white);
+    const QColor black(Qt::black);
+    const QColor& towards =
+        contrastRatio(white, ground) >= contrastRatio(black, ground) ? white : black;
+    // The least share of white or black that reads, to a 1/256 step: contrast grows with it.
+    int low = 0;
+    int high = 256;
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (contrastRatio(mixed(from, towards, middle / 256.0), ground) >= contrast) {
+            high = middle;
+        } else {
+            low = middle + 1;
+        }
+    }
+    const QColor readable = mixed(from, towards, low / 256.0);
+    return TColor::Rgb(readable.red(), readable.green(), readable.blue());
 }

@@ -105,6 +105,13 @@ public:
     // background of the brush colour.
     void TextOut(int x, int y, const String& text);
 
+    // How well one colour reads on another as this canvas shows them: WCAG 2's contrast ratio,
+    // from 1 (none) to 21 (black on white).
+    double Contrast(TColor foreground, TColor background) const;
+    // The colour mixed with white or with black, whichever way reads better on the background,
+    // just enough to reach the contrast asked for; the colour itself if it already does.
+    TColor ReadableOn(TColor colour, TColor background, double contrast) const;
+
     // Bound by the owning control for the length of one paint request.
     void bind(QPainter* painter, const QPalette& palette);
     void unbind();

@@ -25,6 +25,24 @@ constexpr int TextGap = 6;
 constexpr TColor TextAreaColor = clWindow;
 constexpr TColor ItemTextColor = clBlack;
 constexpr TColor SelectedTextColor = clBlue;
+// WCAG 2's least contrast for text, and where an entry's text goes when black does not reach it.
+constexpr double MinimumTextContrast = 4.5;
+constexpr TColor SchemeTextColor = clWindowText;
+
+// Text keeps its fixed colour wherever that reads on the text area, as on every light colour
+// scheme. On a dark or high-contrast one an entry's text takes the scheme's own text colour and
+// the selected entry's blue is lightened until it reads, so that the choice is still told by
+// blue text.
+TColor LegibleTextColor(const TCanvas& Canvas, TColor TextColor) {
+    if (Canvas.Contrast(TextColor, TextAreaColor) >= MinimumTextContrast) {
+        return TextColor;
+    }
+    if (TextColor == ItemTextColor &&
+        Canvas.Contrast(SchemeTextColor, TextAreaColor) >= MinimumTextContrast) {
+        return SchemeTextColor;
+    }
+    return Canvas.ReadableOn(TextColor, TextAreaColor, MinimumTextContrast);
+}
 
 // One layer of an entry: the picture at the row's top-left, then the window-coloured text area
 // and the text at the row's top.
@@ -37,7 +55,7 @@ void PaintEntryPass(TCanvas& Canvas, const TRect& Rect, const TBitmap& Picture, 
     Canvas.Brush.Color = TextAreaColor;
     Canvas.Pen.Color = TextAreaColor;
     Canvas.Rectangle(Rect.Left + w + TextAreaGap, Rect.Top, Rect.Right, Rect.Bottom);
-    Canvas.Font.Color = TextColor;
+    Canvas.Font.Color = LegibleTextColor(Canvas, TextColor);
     Canvas.TextOut(Rect.Left + w + TextGap, Rect.Top, Text);
 }
 

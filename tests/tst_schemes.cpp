@@ -1,0 +1,207 @@
+// The list under the colour schemes people run: light ones keep the fixed black and blue text,
+// dark and high-contrast ones get text that reads, and a scheme changed while the window is
+// open repaints the window, the field and the open drop-down.
+#include "FormFixture.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QPainter>
+
+#include <cmath>
+#include <set>
+
+namespace {
+
+constexpr int RowWidth = 135;
+constexpr int TextFrom = 22;  // the text's first column, after the picture and the strip
+constexpr double ReadableContrast = 4.5;
+
+struct Scheme {
+    QColor window;
+    QColor base;
+    QColor text;
+    QColor highlight;
+    QColor highlightedText;
+};
+
+QPalette paletteOf(const Scheme& scheme) {
+    QPalette palette(scheme.window);
+    palette.setColor(QPalette::Base, scheme.base);
+    palette.setColor(QPalette::Text, scheme.text);
+    palette.setColor(QPalette::WindowText, scheme.text);
+    palette.setColor(QPalette::ButtonText, scheme.text);
+    palette.setColor(QPalette::Highlight, scheme.highlight);
+    palette.setColor(QPalette::HighlightedText, scheme.highlightedText);
+    return palette;
+}
+
+// WCAG 2's contrast ratio, worked out here on its own rather than through the program's.
+double contrast(QRgb a, QRgb b) {
+    const auto luminance = [](QRgb colour) {
+        const auto linear = [](int channel) {
+            const double c = channel / 255.0;
+            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
+               0.0722 * linear(qBlue(colour));
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The colours of the text columns other than the text area's own: the text's colours.
+std::set<QRgb> textColours(const QImage& row, QRgb base) {
+    std::set<QRgb> colours;
+    for (int y = 0; y < row.height(); ++y) {
+        for (int x = TextFrom; x < row.width(); ++x) {
+            if (row.pixel(x, y) != base) {
+                colours.insert(row.pixel(x, y));
+            }
+        }
+    }
+    return colours;
+}
+
+bool isBlue(QRgb colour) {
+    return qBlue(colour) > qRed(colour) + 40 && qBlue(colour) > qGreen(colour) + 40;
+}
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Scheme)
+
+class SchemesTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() {
+        QApplication::setPalette(lightPalette);
+        form = showForm();
+    }
+    void cleanup() {
+        form.reset();
+        QApplication::setPalette(lightPalette);
+    }
+
+    void textReadsOnEveryScheme_data();
+    void textReadsOnEveryScheme();
+    void schemeChangedWhileOpenRepaints();
+
+private:
+    QImage paintEntry(int index, TOwnerDrawState state) {
+        QImage image(RowWidth, 16, QImage::Format_RGB32);
+        QPainter painter(&image);
+        form->ComboBox1->drawItem(painter, index, image.rect(), state);
+        return image;
+    }
+
+    const QPalette lightPalette = QApplication::palette();
+    std::unique_ptr<TForm1> form;
+};
+
+void SchemesTest::textReadsOnEveryScheme_data() {
+    QTest::addColumn<Scheme>("scheme");
+    QTest::addColumn<bool>("keepsFixedColours");
+    const QPalette light = QApplication::palette();
+    QTest::newRow("light: black and blue as they are")
+        << Scheme{light.color(QPalette::Window), light.color(QPalette::Base),
+                  light.color(QPalette::Text), light.color(QPalette::Highlight),
+                  light.color(QPalette::HighlightedText)}
+        << true;
+    QTest::newRow("light yellow text area: still black and blue")
+        << Scheme{QColor(240, 240, 240), QColor(255, 255, 225), Qt::black, QColor(0, 120, 215),
+                  Qt::white}
+        << true;
+    QTest::newRow("dark, as KDE's dark scheme")
+        << Scheme{QColor(32, 35, 38), QColor(27, 30, 32), QColor(252, 252, 252),
+                  QColor(61, 174, 233), QColor(252, 252, 252)}
+        << false;
+    QTest::newRow("dark, as GNOME's dark theme")
+        << Scheme{QColor(53, 53, 53), QColor(45, 45, 45), QColor(255, 255, 255),
+                  QColor(21, 83, 158), QColor(255, 255, 255)}
+        << false;
+    QTest::newRow("high contrast, inverse")
+        << Scheme{Qt::black, Qt::black, Qt::white, QColor(0, 255, 255), Qt::black} << false;
+    QTest::newRow("dark text colour that does not read either")
+        << Scheme{QColor(20, 20, 60), QColor(20, 20, 60), QColor(40, 40, 90), Qt::gray, Qt::white}
+        << false;
+}
+
+// Every entry, the selected entry and the field, focused or not: one text colour that reads on
+// the text area at 4.5 : 1 or better, blue for the selected look.
+void SchemesTest::textReadsOnEveryScheme() {
+    QFETCH(Scheme, scheme);
+    QFETCH(bool, keepsFixedColours);
+    QApplication::setPalette(paletteOf(scheme));
+    const QRgb base = scheme.base.rgb();
+    QTRY_COMPARE(form->ComboBox1->palette().color(QPalette::Base).rgb(), base);
+    struct Look {
+        const char* name;
+        unsigned state;
+        bool selected;
+    };
+    const Look looks[] = {{"entry", 0, false},
+                          {"entry under the pointer", odSelected | odFocused, true},
+                          {"selected entry", odSelected, true},
+                          {"field", odComboBoxEdit, false},
+                          {"focused field", odComboBoxEdit | odSelected | odFocused, true}};
+    for (const Look& look : looks) {
+        const QImage row = paintEntry(4, look.state);
+        // Inside any focus frame, which inverts the row's edge.
+        const QImage inner = row.copy(0, 1, row.width() - 1, row.height() - 2);
+        const std::set<QRgb> colours = textColours(inner, base);
+        QVERIFY2(colours.size() == 1, look.name);
+        const QRgb text = *colours.begin();
+        QVERIFY2(
+            contrast(text, base) >= ReadableContrast,
+            qPrintable(QStringLiteral("%1: %2 on %3 is %4 : 1")
+                           .arg(QLatin1String(look.name), QColor(text).name(), QColor(base).name())
+                           .arg(contrast(text, base))));
+        QVERIFY2(isBlue(text) == look.selected, look.name);
+        if (keepsFixedColours) {
+            QCOMPARE(text, look.selected ? qRgb(0, 0, 255) : qRgb(0, 0, 0));
+        }
+        // The pictures stay as fetched, on white; the strip keeps the scheme's highlight.
+        const TBitmap& picture = look.selected ? *SelectedBitmap : *ItemBitmap;
+        QCOMPARE(inner.copy(1, 0, 14, 14), picture.image().copy(1, 1, 14, 14));
+        QCOMPARE(inner.pixel(18, 7), look.selected ? scheme.highlight.rgb() : base);
+    }
+}
+
+void SchemesTest::schemeChangedWhileOpenRepaints() {
+    TComboBox* combo = form->ComboBox1;
+    combo->SetItemIndex(3);
+    combo->showPopup();
+    QAbstractItemView* list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+
+    const Scheme dark{QColor(32, 35, 38), QColor(27, 30, 32), QColor(252, 252, 252),
+                      QColor(61, 174, 233), QColor(252, 252, 252)};
+    QApplication::setPalette(paletteOf(dark));
+    const QRgb base = dark.base.rgb();
+    const auto readsOnDark = [&](const QImage& row) {
+        const std::set<QRgb> colours = textColours(row, base);
+        return colours.size() == 1 && contrast(*colours.begin(), base) >= ReadableContrast;
+    };
+    // The open drop-down: row 0 as an entry, row 3 as the selected one.
+    const auto rowImage = [&](int index) {
+        const QRect rect = list->visualRect(list->model()->index(index, 0));
+        return grabImage(list->viewport()).copy(rect.adjusted(0, 1, -1, -1));
+    };
+    QTRY_COMPARE(rowImage(0).pixel(RowWidth / 2, 7), base);
+    QVERIFY(readsOnDark(rowImage(0)));
+    QVERIFY(readsOnDark(rowImage(3)));
+    QVERIFY(isBlue(*textColours(rowImage(3), base).begin()));
+
+    combo->hidePopup();
+    QTRY_VERIFY(!list->isVisible());
+    const QImage field = grabImage(combo).copy(combo->fieldRect().adjusted(0, 1, -1, -1));
+    QCOMPARE(field.pixel(field.width() - 4, 7), base);
+    QVERIFY(readsOnDark(field));
+    // The window around the list takes the scheme's window colour.
+    QCOMPARE(grabImage(form.get()).pixel(5, 5), dark.window.rgb());
+}
+
+QTEST_MAIN(SchemesTest)
+#include "tst_schemes.moc"
