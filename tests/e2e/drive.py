@@ -1,13 +1,17 @@
-"""Drives the built program on a real X server: the end-to-end tests and the tour share it.
+"""Drives the built program on a real X server or on Wayland: the end-to-end tests and the tour
+share it.
 
 Everything goes through separate processes: Xvfb for the screen, openbox when a window manager
 is wanted, xdotool for the pointer and the keyboard, xwininfo and xprop for geometry, and
 ImageMagick's `import` for screenshots (it captures popups, which `xwd -root` paints black).
+On Wayland the compositor is weston, shown in a window on such an Xvfb screen: xdotool and
+`import` work there as before, and weston's own scene graph tells where the windows are.
 Waiting is done by polling with a deadline, never by a fixed sleep.
 """
 
 import ctypes
 import os
+import re
 import select
 import shutil
 import signal
@@ -217,6 +221,8 @@ class _Started:
 class Screen(_Started):
     """A virtual X screen (Xvfb) on a free display, optionally managed by openbox."""
 
+    wayland = False
+
     def __init__(self, width=1024, height=768, window_manager=False):
         self.size = (width, height)
         self.want_window_manager = window_manager
@@ -308,6 +314,14 @@ class Screen(_Started):
         }
         return env
 
+    def program_env(self):
+        """The environment the program under test starts in, before its own folders are added."""
+        return {**self.env(), "QT_QPA_PLATFORM": "xcb"}
+
+    def program(self, path):
+        """The program at path, to be run on this screen."""
+        return Program(path, self)
+
     def run(self, args, check=True, timeout=DEFAULT_TIMEOUT, input=None):
         return subprocess.run(
             args, env=self.env(), check=check, capture_output=True, text=True, timeout=timeout, input=input
@@ -386,8 +400,7 @@ class Program(_Started):
             "XDG_STATE_HOME": "state",
             "XDG_RUNTIME_DIR": "runtime",
         }
-        env = self.screen.env()
-        env["QT_QPA_PLATFORM"] = "xcb"
+        env = self.screen.program_env()
         for name, folder in folders.items():
             path = os.path.join(self.home, folder)
             os.mkdir(path, 0o700)
@@ -451,6 +464,21 @@ class Program(_Started):
             int(values["Width"]),
             int(values["Height"]),
         )
+
+    def popups(self):
+        """(x, y, width, height) of each pop-up the program shows, such as an open drop-down."""
+        found = self.screen.run(["xdotool", "search", "--onlyvisible", "--pid", str(self.process.pid)], check=False)
+        shown = []
+        for window in found.stdout.split():
+            if int(window) == self.window:
+                continue
+            # A window that has just gone is no pop-up any more.
+            info = self.screen.run(["xwininfo", "-id", window], check=False)
+            values = dict(line.strip().partition(":")[::2] for line in info.stdout.splitlines())
+            if info.returncode == 0 and "Width" in values:
+                keys = ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")
+                shown.append(tuple(int(values[key]) for key in keys))
+        return shown
 
     def frame_extents(self):
         """(left, right, top, bottom) of the window manager's frame; zeros when there is none."""
@@ -517,12 +545,220 @@ class Program(_Started):
         return left + x, top + y
 
 
+class WaylandScreen(Screen):
+    """A Wayland compositor (weston) for the program, shown on a virtual X screen of its own.
+
+    weston's headless backend has no seat, so nothing could point or type there. Its X11 backend
+    shows weston's output in a window at the X screen's top-left corner: xdotool's pointer and
+    keys on the X screen reach weston as a user's would, and a screenshot of the X screen shows
+    what weston shows, at the same coordinates.
+    """
+
+    wayland = True
+    # Shorter than the X screen, so that the pointer can leave weston's window (see move_pointer).
+    OUTPUT = (1024, 640)
+    SOCKET = "wayland-e2e"
+
+    def __init__(self):
+        super().__init__(width=self.OUTPUT[0], height=self.OUTPUT[1] + 128)
+        self._weston = None
+        self._runtime = None
+        self._log = None
+        self.socket = None
+
+    def start(self):
+        super().start()
+        self._runtime = tempfile.mkdtemp(prefix="e2e-weston-")
+        self.socket = os.path.join(self._runtime, self.SOCKET)
+        env = self.env()
+        env["XDG_RUNTIME_DIR"] = self._runtime
+        env["HOME"] = self._runtime
+        self._log = os.path.join(self._runtime, "weston.log")
+        # --debug lets weston-debug read the scene graph; --idle-time=0 keeps weston from
+        # locking its screen (and stopping painting) after five idle minutes.
+        self._weston = subprocess.Popen(
+            ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config", "--debug", "--idle-time=0"]
+            + ["--socket=" + self.SOCKET, "--width=%d" % self.OUTPUT[0], "--height=%d" % self.OUTPUT[1]]
+            + ["--log=" + self._log],
+            env=env,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+            preexec_fn=_die_with_parent,
+        )
+
+        def serving():
+            if self._weston.poll() is not None:
+                raise DriveError(f"weston exited at start with status {self._weston.returncode}:\n{self.log()}")
+            return os.path.exists(self.socket) and self.scene_graph(check=False) is not None
+
+        wait_until(serving, what="weston to take clients")
+
+    def stop(self):
+        _stop(self._weston)
+        self._weston = None
+        super().stop()
+        if self._runtime:
+            shutil.rmtree(self._runtime, ignore_errors=True)
+            self._runtime = None
+
+    def log(self):
+        try:
+            with open(self._log, encoding="utf-8", errors="replace") as stream:
+                return stream.read()
+        except OSError:
+            return ""
+
+    def program_env(self):
+        # No DISPLAY: the program must find its way on Wayland alone, as in a Wayland session
+        # without Xwayland.
+        return {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "WAYLAND_DISPLAY": self.socket,
+            "QT_QPA_PLATFORM": "wayland",
+        }
+
+    def program(self, path):
+        return WaylandProgram(path, self)
+
+    def scene_graph(self, check=True):
+        """Every view weston shows, top to bottom, as WaylandView; None when weston does not answer."""
+        env = {**self.env(), "XDG_RUNTIME_DIR": self._runtime, "WAYLAND_DISPLAY": self.socket}
+        result = subprocess.run(
+            ["weston-debug", "scene-graph"], env=env, capture_output=True, text=True, timeout=DEFAULT_TIMEOUT
+        )
+        if result.returncode != 0 or "Output" not in result.stdout:
+            if check:
+                raise DriveError(f"weston-debug failed: {result.stderr}")
+            return None
+        return WaylandView.parse(result.stdout)
+
+    def move_pointer(self, x, y):
+        # weston's X11 backend turns X pointer motion into relative motion and takes an absolute
+        # position only when the pointer enters its window. So the pointer leaves the window,
+        # enters it at the point, and moves a pixel on and back: without that last step weston
+        # now and then kept the pointer at 0, 0.
+        outside = self.OUTPUT[1] + 64
+        self.xdotool(
+            *("mousemove", "--sync", x, outside),
+            *("mousemove", "--sync", x, y),
+            *("mousemove", "--sync", x + 1, y),
+            *("mousemove", "--sync", x, y),
+        )
+
+
+class WaylandView:
+    """One surface in weston's scene graph: its role, its client's PID, what weston says of it
+    and its rectangle (x, y, width, height) on the output."""
+
+    _HEAD = re.compile(
+        r"^\s*View \d+ \(role (?P<role>[^,]+), PID (?P<pid>\d+), surface ID \d+, (?P<what>.*), 0x[0-9a-f]+\):$"
+    )
+    _POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
+    _TOPLEVEL = re.compile(r"^top-level window '(?P<title>.*)'(?: of (?P<app_id>.*))?$")
+
+    def __init__(self, role, pid, what):
+        self.role = role
+        self.pid = pid
+        self.what = what
+        self.rect = None
+
+    @classmethod
+    def parse(cls, text):
+        views = []
+        for line in text.splitlines():
+            head = cls._HEAD.match(line)
+            if head:
+                views.append(cls(head["role"], int(head["pid"]), head["what"]))
+                continue
+            position = cls._POSITION.match(line)
+            if position and views and views[-1].rect is None:
+                left, top, right, bottom = map(int, position.groups())
+                views[-1].rect = (left, top, right - left, bottom - top)
+        return views
+
+    def _toplevel(self, part):
+        found = self._TOPLEVEL.match(self.what)
+        return found[part] if found else None
+
+    @property
+    def title(self):
+        return self._toplevel("title")
+
+    @property
+    def app_id(self):
+        return self._toplevel("app_id")
+
+
+class WaylandProgram(Program):
+    """The program on weston: its window and pop-ups are found in weston's scene graph."""
+
+    # Qt draws its own title bar and border round the client area: (left, top, right, bottom).
+    DECORATION = (3, 30, 3, 3)
+    # The centre of the close button in Qt's title bar, from the title bar's top-right corner.
+    CLOSE_BUTTON = (-17, 15)
+
+    def _views(self, role):
+        return [view for view in self.screen.scene_graph() if view.pid == self.process.pid and view.role == role]
+
+    def _windows(self):
+        return [view for view in self._views("xdg_toplevel") if view.title == WINDOW_NAME]
+
+    def toplevel(self):
+        """The window's view in the scene graph, as it is now."""
+        views = self._windows()
+        if not views:
+            raise DriveError(f'the program shows no window named "{WINDOW_NAME}"')
+        return views[0]
+
+    def find_window(self, timeout=DEFAULT_TIMEOUT):
+        def search():
+            if self.process.poll() is not None:
+                raise DriveError(f"the program exited with status {self.process.returncode}:\n{self.output()}")
+            views = self._windows()
+            return views[0] if views else None
+
+        self.window = wait_until(search, timeout=timeout, what=f'a window named "{WINDOW_NAME}"')
+        return self.window
+
+    def app_id(self):
+        return self.toplevel().app_id
+
+    def outer_geometry(self):
+        return self.toplevel().rect
+
+    def frame_extents(self):
+        left, top, right, bottom = self.DECORATION
+        return (left, right, top, bottom)
+
+    def client_geometry(self):
+        x, y, width, height = self.outer_geometry()
+        left, top, right, bottom = self.DECORATION
+        return (x + left, y + top, width - left - right, height - top - bottom)
+
+    def popups(self):
+        return [view.rect for view in self._views("xdg_popup")]
+
+    def focus(self):
+        # A Wayland client cannot take the keyboard; weston gives it to a window when the window
+        # appears and gives it back when a pop-up of the window closes.
+        pass
+
+    def request_close(self):
+        """A click on the close button of the title bar Qt draws, as a user closes the window."""
+        x, y, width, height = self.outer_geometry()
+        dx, dy = self.CLOSE_BUTTON
+        self.screen.click(x + width + dx, y + dy)
+
+
 __all__ = [
     "DEFAULT_TIMEOUT",
     "DriveError",
     "Image",
     "Program",
     "Screen",
+    "WaylandScreen",
     "send_close_request",
     "wait_until",
 ]

@@ -1,10 +1,11 @@
 #!/usr/bin/python3
-"""End-to-end tests: the built program on a real X server, driven as a user drives it.
+"""End-to-end tests: the built program on a real X server or on Wayland, driven as a user
+drives it.
 
 Every check looks at the screen as a user sees it and compares it with the program's own
 pictures or with other parts of the same screenshot, never with a stored screenshot.
 
-    test_program.py --program build/picturelist --source . [--window-manager]
+    test_program.py --program build/picturelist --source . [--window-manager | --wayland]
 """
 
 import argparse
@@ -17,9 +18,9 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive import Image, Program, Screen, send_close_request, wait_until  # noqa: E402
+from drive import Image, Screen, WaylandScreen, send_close_request, wait_until  # noqa: E402
 
-OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False)
+OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False)
 
 # The window definition, in client coordinates.
 WINDOW = (192, 107, 544, 375)
@@ -100,7 +101,7 @@ class ProgramTest(unittest.TestCase):
 
     @classmethod
     def setUpClass(cls):
-        cls.screen = Screen(window_manager=OPTIONS.window_manager)
+        cls.screen = WaylandScreen() if OPTIONS.wayland else Screen(window_manager=OPTIONS.window_manager)
         cls.addClassCleanup(cls.screen.stop)
         cls.screen.start()
         pictures = os.path.join(OPTIONS.source, "resources", "pictures")
@@ -111,7 +112,7 @@ class ProgramTest(unittest.TestCase):
         cls.open_folder = folders.crop(PICTURE, 0, PICTURE, PICTURE)
 
     def setUp(self):
-        self.program = Program(OPTIONS.program, self.screen)
+        self.program = self.screen.program(OPTIONS.program)
         self.addCleanup(self.program.stop)
         self.program.start()
         self.program.find_window()
@@ -181,7 +182,13 @@ class ProgramTest(unittest.TestCase):
     # Tests ---------------------------------------------------------------------------------
 
     def test_window_opens_where_its_definition_places_it(self):
-        if self.screen.has_window_manager:
+        if self.screen.wayland:
+            # The compositor chooses where the window goes: a Wayland client cannot place it.
+            # The size is the program's own, and includes the title bar Qt draws.
+            x, y, width, height = self.program.outer_geometry()
+            self.assertEqual((width, height), WINDOW[2:])
+            self.assertEqual(self.program.app_id(), "picturelist", "the app id ties the window to its desktop entry")
+        elif self.screen.has_window_manager:
             # The outer rectangle is the frame's; the window manager tells its extents.
             self.assertEqual(self.program.outer_geometry(), WINDOW)
             left, right, top, bottom = self.program.frame_extents()
@@ -252,6 +259,13 @@ class ProgramTest(unittest.TestCase):
         self.assertIn(first_y, range(top + height - 1, top + height + 3))
         self.assertIn(first_x, range(left, left + 3))
         self.assertEqual(rows, [(first_x, first_y + i * ROW_HEIGHT) for i in range(VISIBLE_ROWS)])
+        # One pop-up of the field's width, its top on or just below the field's bottom edge.
+        popups = self.program.popups()
+        self.assertEqual(len(popups), 1, popups)
+        popup_left, popup_top, popup_width, _ = popups[0]
+        field_left, field_bottom = self.program.to_screen(left, top + height)
+        self.assertEqual((popup_left, popup_width), (field_left, width))
+        self.assertIn(popup_top, range(field_bottom - 1, field_bottom + 2))
         # Ten entries in eight rows: a scroll bar at the list's right edge, over its full height.
         scroll_columns = [
             x
@@ -404,16 +418,16 @@ class ProgramTest(unittest.TestCase):
 
     def test_closing_while_the_list_is_open_ends_the_program(self):
         self.open_list()
-        if self.screen.has_window_manager:
-            # The window manager's close key, pressed once: the open list holds the keyboard.
+        if self.screen.has_window_manager or self.screen.wayland:
+            # The desktop's close key, pressed once: the open list holds the keyboard.
             self.screen.key("alt+F4")
         else:
             send_close_request(self.screen.display, self.program.window)
         self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
 
     def test_maximised_and_full_screen_hold_and_restoring_brings_back_the_size(self):
-        if not self.screen.has_window_manager:
-            self.skipTest("only a window manager maximises")
+        if self.screen.wayland or not self.screen.has_window_manager:
+            self.skipTest("maximised by an X window manager through wmctrl")
         whole_screen = (0, 0, *self.screen.size)
         for state, name in (("maximized_vert,maximized_horz", "_NET_WM_STATE_MAXIMIZED_HORZ"), ("fullscreen", "_NET_WM_STATE_FULLSCREEN")):
             with self.subTest(state=state):
@@ -432,6 +446,7 @@ class ProgramTest(unittest.TestCase):
         status = self.program.wait_for_exit()
         print(f"\n  exit {status} {time.monotonic() - started:.2f} s after the close request", file=sys.stderr)
         self.assertEqual(status, 0, self.program.output())
+        self.assertEqual(self.program.output(), "", "nothing on stderr")
         self.assertEqual(self.program.files_written(), [])
 
 
@@ -439,11 +454,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the built picturelist")
     parser.add_argument("--source", required=True, help="the source tree, for the program's pictures")
-    parser.add_argument("--window-manager", action="store_true", help="run under openbox")
+    screens = parser.add_mutually_exclusive_group()
+    screens.add_argument("--window-manager", action="store_true", help="run under openbox")
+    screens.add_argument("--wayland", action="store_true", help="run natively on Wayland, on weston")
     args, rest = parser.parse_known_args()
     OPTIONS.program = os.path.abspath(args.program)
     OPTIONS.source = os.path.abspath(args.source)
     OPTIONS.window_manager = args.window_manager
+    OPTIONS.wayland = args.wayland
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 

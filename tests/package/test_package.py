@@ -29,6 +29,14 @@ PACKAGE = "picturelist"
 PROGRAM = "/usr/bin/picturelist"
 DESKTOP_FILE = "/usr/share/applications/picturelist.desktop"
 ICON = "/usr/share/icons/hicolor/32x32/apps/picturelist.png"
+METAINFO = "/usr/share/metainfo/picturelist.metainfo.xml"
+MANUAL = "/usr/share/man/man1/picturelist.1.gz"
+COPYRIGHT = "/usr/share/doc/picturelist/copyright"
+CHANGELOG = "/usr/share/doc/picturelist/changelog.gz"
+FILES = {PROGRAM, DESKTOP_FILE, ICON, METAINFO, MANUAL, COPYRIGHT, CHANGELOG}
+# The AppStream id is the desktop entry's file name, which is no reverse domain name: the
+# validator's warning about it is taken as a remark.
+APPSTREAM_ACCEPTED = ["--override=cid-desktopapp-is-not-rdns=info"]
 # apt-get waits this long for another apt-get or dpkg on the machine to finish.
 LOCK_TIMEOUT = 240
 
@@ -86,12 +94,37 @@ class PackageFileTest(unittest.TestCase):
         depends = self.field("Depends")
         for library in ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6", "libstdc++6"):
             self.assertIn(library, depends)
-        self.assertIn("fonts-arphic-uming", self.field("Recommends"))
+        recommends = [alternative.strip() for alternative in self.field("Recommends").split(",")]
+        self.assertIn("fonts-arphic-uming", recommends[0])
+        self.assertIn("qt6-wayland", recommends)
 
     def test_contents(self):
         listing = run(["dpkg-deb", "--contents", OPTIONS.deb]).stdout
         files = {line.split()[-1].lstrip(".") for line in listing.splitlines() if not line.startswith("d")}
-        self.assertEqual(files, {PROGRAM, DESKTOP_FILE, ICON})
+        self.assertEqual(files, FILES)
+
+    def test_lintian_finds_no_errors(self):
+        checked = subprocess.run(
+            ["lintian", "--fail-on", "error", OPTIONS.deb], capture_output=True, text=True, timeout=600
+        )
+        tags = [line for line in checked.stdout.splitlines() if line[:3] in ("E: ", "W: ")]
+        for tag in tags:
+            print("  lintian:", tag, file=sys.stderr)
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
+        self.assertEqual([tag for tag in tags if tag.startswith("E: ")], [])
+
+    def test_software_centres_find_the_program(self):
+        # The whole tree as installed: the validator also ties the AppStream description to the
+        # desktop entry it names.
+        with tempfile.TemporaryDirectory(prefix="package-tree-") as tree:
+            run(["dpkg-deb", "--extract", OPTIONS.deb, tree])
+            checked = subprocess.run(
+                ["appstreamcli", "validate-tree", "--no-net", *APPSTREAM_ACCEPTED, tree],
+                capture_output=True,
+                text=True,
+                timeout=120,
+            )
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
 
 class InstalledPackageTest(unittest.TestCase):
@@ -115,7 +148,7 @@ class InstalledPackageTest(unittest.TestCase):
     def tearDownClass(cls):
         cls.remove()
         # The machine is as it was: nothing of the package is left.
-        leftovers = [path for path in (PROGRAM, DESKTOP_FILE, ICON) if os.path.exists(path)]
+        leftovers = [path for path in FILES if os.path.exists(path)]
         left_installed = [name for name in [PACKAGE, *cls.brought_in] if is_installed(name)]
         if leftovers or left_installed:
             raise AssertionError("removal left %s behind" % (leftovers + left_installed))
@@ -129,7 +162,7 @@ class InstalledPackageTest(unittest.TestCase):
 
     def test_files_in_place(self):
         listed = set(run(["dpkg", "--listfiles", PACKAGE]).stdout.split())
-        self.assertLessEqual({PROGRAM, DESKTOP_FILE, ICON}, listed)
+        self.assertLessEqual(FILES, listed)
         self.assertTrue(os.access(PROGRAM, os.X_OK))
         self.assertEqual(png_size(ICON), (32, 32))
 
