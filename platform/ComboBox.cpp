@@ -271,7 +271,10 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* list = view();
-    if (watched == list && event->type() == QEvent::KeyPress &&
+    // Qt's drop-down closes on F4 as soon as the key is announced as a possible shortcut, which
+    // on some platforms comes before the key itself.
+    if (watched == list &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
         openListKeyPress(*static_cast<QKeyEvent*>(event))) {
         return true;
     }
@@ -295,7 +298,8 @@ bool TComboBox::openListKeyPress(const QKeyEvent& event) {
         return true;
     }
     QAbstractItemView* list = view();
-    if (modifiers != Qt::NoModifier || count() == 0 || list->currentIndex().isValid()) {
+    if (event.type() != QEvent::KeyPress || modifiers != Qt::NoModifier || count() == 0 ||
+        list->currentIndex().isValid()) {
         return false;
     }
     // Nothing is highlighted: moving starts from before the first entry, and Enter, like Escape,

@@ -407,14 +407,17 @@ class ProgramTest(unittest.TestCase):
         self.wait_for_view(lambda v: self.marked_rows(v) == [pointed], "the entry under the pointer to be marked")
         self.screen.xdotool("click", "5")  # one turn of the wheel towards the user
         view = self.wait_for_view(
-            lambda v: v.text_shape(*self.drop_down_rows(v)[0]) != shapes[0] and self.marked_rows(v) == [pointed],
+            lambda v: v.text_shape(*self.drop_down_rows(v)[0]) in shapes[1:] and self.marked_rows(v) == [pointed],
             "the rows to scroll with the highlight on the row under the pointer",
         )
-        under_pointer = view.text_shape(*self.drop_down_rows(view)[pointed])
-        self.assertNotEqual(under_pointer, shapes[pointed])
+        # Which entry is under the pointer now, told by the entry at the top (a compositor may
+        # draw the pointer itself over the row's text).
+        under_pointer = shapes.index(view.text_shape(*self.drop_down_rows(view)[0])) + pointed
         time.sleep(max(0.0, opened_at + DOUBLE_CLICK_INTERVAL - time.monotonic()))
         self.screen.xdotool("click", "1")
-        self.wait_for_view(lambda v: self.field_shows(v, under_pointer), "the click to pick the highlighted entry")
+        self.wait_for_view(
+            lambda v: self.field_shows(v, shapes[under_pointer]), "the click to pick the highlighted entry"
+        )
 
     def test_closing_while_the_list_is_open_ends_the_program(self):
         self.open_list()
