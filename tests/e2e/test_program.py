@@ -120,6 +120,12 @@ class ProgramTest(unittest.TestCase):
             # The frame comes after the window; the program fits its size to it after that.
             self.program.wait_for_placement(WINDOW)
         self.origin = self.program.client_geometry()[:2]
+        if self.screen.wayland:
+            # The compositor draws the pointer into the screen's pixels and puts each new window
+            # somewhere else: the pointer is moved off the window, as a user's hand would be.
+            x = self.program.outer_geometry()[0]
+            output_width, output_height = self.screen.OUTPUT
+            self.screen.move_pointer(5 if x > 20 else output_width - 5, output_height - 5)
 
     # Helpers -----------------------------------------------------------------------------
 
