@@ -1,6 +1,8 @@
 // Builds the real main window from the definition the program carries, for tests.
 #pragma once
 
+#include "Application.h"
+#include "FormLoader.h"
 #include "Unit2.h"
 
 #include <QImage>
