@@ -58,10 +58,6 @@ QAccessibleInterface* formAccessibility(const QString& /*className*/, QObject* o
 
 TApplication* const Application = &theApplication;
 
-void ReportHandlerError(const String& message) {
-    Application->HandleException(message);
-}
-
 TApplication::TApplication() = default;
 
 // Run tears Qt down before the program ends. When start-up failed, Qt is still up here, after
@@ -81,6 +77,7 @@ void TApplication::Initialize() {
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
     }
     // Window managers and docks match the window to the program's desktop entry by this name.
+    SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
     QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
     QAccessible::installFactory(formAccessibility);
     installFontSubstitutes();
@@ -94,6 +91,8 @@ void TApplication::Initialize() {
 void TApplication::adopt(std::unique_ptr<TForm> form) {
     if (mainForm_ == nullptr) {
         mainForm_ = form.get();
+        // Closing the main window ends the program.
+        QObject::connect(mainForm_, &TForm::closed, [this] { Terminate(); });
     }
     forms_.push_back(std::move(form));
 }

@@ -17,8 +17,8 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
-    // Readies the application: Qt itself (unless a test has already started it), the style,
-    // the font substitutes and the application's icon.
+    // Readies the application: Qt itself (unless a test has already started it), the error box
+    // for handlers' errors, the style, the font substitutes and the application's icon.
     void Initialize();
 
     // Builds a window of the given class from its definition and keeps it until Run ends;

@@ -1,6 +1,5 @@
 #include "Forms.h"
 
-#include "Application.h"
 #include "Dispatch.h"
 
 #include <QApplication>
@@ -103,7 +102,7 @@ void TForm::showEvent(QShowEvent* event) {
 
 void TForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted() && Application->MainForm() == this) {
-        Application->Terminate();
+    if (event->isAccepted()) {
+        emit closed();
     }
 }

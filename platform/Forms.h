@@ -32,6 +32,10 @@ public:
     TNotifyEvent showHandler() const { return OnShow; }
     void setShowEvent(const TNotifyEvent& handler) { OnShow = handler; }
 
+signals:
+    // The window has closed: nothing refused the close.
+    void closed();
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
