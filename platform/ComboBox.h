@@ -22,7 +22,7 @@ public:
     virtual TObject* Objects(int index) const = 0;
 };
 
-class TComboBox : public QComboBox {
+class TComboBox : public QComboBox, public TLoadable {
     Q_OBJECT
     Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
@@ -65,8 +65,9 @@ public:
     TMeasureItemEvent measureItemEvent() const { return OnMeasureItem; }
     void setMeasureItemEvent(const TMeasureItemEvent& handler) { OnMeasureItem = handler; }
 
-    // The control comes into being: it asks its owner for the height of the selection field.
-    Q_INVOKABLE void Loaded();
+    // Once the definition's settings and handlers are in place, the control asks its owner for
+    // the height of the selection field.
+    void Loaded() override;
 
     int itemHeightAt(int index) const;
     int fieldHeight() const { return fieldHeight_; }

@@ -5,6 +5,13 @@
 
 namespace definition {
 
+namespace {
+
+// No setting comes near this, and any two of them can be added without overflow.
+constexpr double LargestWholeNumber = 1e9;
+
+}  // namespace
+
 String describe(const QJsonValue& value) {
     switch (value.type()) {
         case QJsonValue::Null:
@@ -27,7 +34,8 @@ String describe(const QJsonValue& value) {
 
 int toInt(const QJsonValue& value, const Location& where) {
     const double number = value.toDouble();
-    if (!value.isDouble() || number != std::floor(number) || number < -1e9 || number > 1e9) {
+    if (!value.isDouble() || number != std::floor(number) || number < -LargestWholeNumber ||
+        number > LargestWholeNumber) {
         where.fail(QStringLiteral("expected a whole number, found %1").arg(describe(value)));
     }
     return static_cast<int>(number);

@@ -22,6 +22,10 @@ using namespace definition;
 
 namespace {
 
+// A component's width and height; far beyond any screen, and small enough for Qt's geometry
+// arithmetic never to overflow.
+constexpr int LargestComponentSize = 100000;
+
 using TabOrder = std::vector<std::pair<int, QWidget*>>;
 
 struct Geometry {
@@ -59,8 +63,9 @@ void applyProperties(QObject& target, const QJsonObject& settings, const Locatio
              key == QLatin1String("Width") || key == QLatin1String("Height"))) {
             const int value = toInt(it.value(), at);
             if (key != QLatin1String("Left") && key != QLatin1String("Top") &&
-                (value < 0 || value > 100000)) {
-                at.fail(QStringLiteral("a size must be between 0 and 100000"));
+                (value < 0 || value > LargestComponentSize)) {
+                at.fail(
+                    QStringLiteral("a size must be between 0 and %1").arg(LargestComponentSize));
             }
             (key == QLatin1String("Left")    ? geometry.left
              : key == QLatin1String("Top")   ? geometry.top
@@ -73,8 +78,8 @@ void applyProperties(QObject& target, const QJsonObject& settings, const Locatio
             continue;
         }
         const int index = meta->indexOfProperty(key.toLatin1().constData());
-        if (index < 0 || !meta->property(index).isWritable() ||
-            findEventKind(meta->property(index).metaType()) != nullptr || !key.front().isUpper()) {
+        if (index < 0 || !isDefinitionSetting(meta->property(index)) ||
+            findEventKind(meta->property(index).metaType()) != nullptr) {
             at.fail(QStringLiteral("%1 has no such setting").arg(QLatin1String(meta->className())));
         }
     }
@@ -196,8 +201,8 @@ void loadComponent(TForm& form, const QJsonValue& entry, const Location& where, 
     if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) {
         tabOrder.emplace_back(order.value_or(static_cast<int>(tabOrder.size())), widget);
     }
-    if (component->metaObject()->indexOfMethod("Loaded()") >= 0) {
-        QMetaObject::invokeMethod(component, "Loaded", Qt::DirectConnection);
+    if (auto* loadable = dynamic_cast<TLoadable*>(component)) {
+        loadable->Loaded();
     }
 }
 

@@ -3,29 +3,28 @@
 #include <QJsonArray>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <map>
 
 namespace definition {
 
+namespace {
+
+// Far above any text a window shows; a larger font would only cost time and memory to draw.
+constexpr int LargestFontHeight = 1000;
+
+}  // namespace
+
 TColor toColor(const QJsonValue& value, const Location& where) {
-    static const std::map<String, TColor> named = {
-        {QStringLiteral("clNone"), clNone},
-        {QStringLiteral("clBlack"), clBlack},
-        {QStringLiteral("clWhite"), clWhite},
-        {QStringLiteral("clRed"), clRed},
-        {QStringLiteral("clBlue"), clBlue},
-        {QStringLiteral("clWindow"), clWindow},
-        {QStringLiteral("clWindowText"), clWindowText},
-        {QStringLiteral("clBtnFace"), clBtnFace},
-        {QStringLiteral("clHighlight"), clHighlight},
-        {QStringLiteral("clHighlightText"), clHighlightText},
-    };
-    const auto found = named.find(toText(value, where));
-    if (found == named.end()) {
+    const String name = toText(value, where);
+    const auto* found = std::find_if(std::begin(ColorNames), std::end(ColorNames),
+                                     [&](const TColorName& entry) { return name == entry.name; });
+    if (found == std::end(ColorNames)) {
         where.fail(QStringLiteral("unknown colour %1").arg(describe(value)));
     }
-    return found->second;
+    return found->color;
 }
 
 TFont toFont(const QJsonValue& value, const Location& where) {
@@ -48,8 +47,9 @@ TFont toFont(const QJsonValue& value, const Location& where) {
     if (object.contains(QLatin1String("Height"))) {
         const Location at = where.entry(QStringLiteral("Height"));
         const int height = toInt(object.value(QLatin1String("Height")), at);
-        if (height == 0 || std::abs(height) > 1000) {
-            at.fail(QStringLiteral("a font height must be between -1000 and 1000 and not 0"));
+        if (height == 0 || std::abs(height) > LargestFontHeight) {
+            at.fail(QStringLiteral("a font height must be between -%1 and %1 and not 0")
+                        .arg(LargestFontHeight));
         }
         font.SetHeight(height);
     }
@@ -143,6 +143,10 @@ QVariant toPropertyValue(const QMetaProperty& property, const QJsonValue& value,
         return toPicture(value, where);
     }
     where.fail(QStringLiteral("cannot be set from a window definition"));
+}
+
+bool isDefinitionSetting(const QMetaProperty& property) {
+    return property.isWritable() && QChar::fromLatin1(property.name()[0]).isUpper();
 }
 
 // Writes through the object's own meta-call, so that an error raised by a setter of ours reaches
