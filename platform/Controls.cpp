@@ -62,7 +62,7 @@ void TImageList::SetAllocBy(int allocBy) {
     allocBy_ = allocBy;
 }
 
-void TImageList::SetBitmap(const QImage& strip) {
+void TImageList::setStrip(const QImage& strip) {
     if (strip.isNull()) {
         pictures_.clear();
         return;

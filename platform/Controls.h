@@ -52,7 +52,7 @@ class TImageList : public QObject {
     Q_PROPERTY(TColor BkColor READ BkColor WRITE SetBkColor)
     Q_PROPERTY(int AllocBy READ AllocBy WRITE SetAllocBy)
     // Set last: the strip is cut into pictures of the size set before it.
-    Q_PROPERTY(QImage Bitmap READ strip WRITE SetBitmap)
+    Q_PROPERTY(QImage Bitmap READ strip WRITE setStrip)
 
 public:
     explicit TImageList(QObject* parent = nullptr);
@@ -68,7 +68,7 @@ public:
     int AllocBy() const { return allocBy_; }
     void SetAllocBy(int allocBy);
     QImage strip() const;
-    void SetBitmap(const QImage& strip);
+    void setStrip(const QImage& strip);
 
     int Count() const { return static_cast<int>(pictures_.size()); }
     // Sizes the bitmap to the pictures' size, starting from white, and draws the picture through

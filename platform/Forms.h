@@ -12,7 +12,7 @@ class TForm : public QWidget {
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TFont Font READ Font WRITE SetFont)
-    Q_PROPERTY(TNotifyEvent OnShow READ showHandler WRITE setShowEvent)
+    Q_PROPERTY(TNotifyEvent OnShow READ showHandler WRITE setShowHandler)
 
 public:
     explicit TForm(QWidget* parent = nullptr);
@@ -30,7 +30,7 @@ public:
     // Fired before the window becomes visible, each time it is shown.
     TNotifyEvent OnShow;
     TNotifyEvent showHandler() const { return OnShow; }
-    void setShowEvent(const TNotifyEvent& handler) { OnShow = handler; }
+    void setShowHandler(const TNotifyEvent& handler) { OnShow = handler; }
 
 signals:
     // The window has closed: nothing refused the close.

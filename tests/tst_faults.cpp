@@ -146,9 +146,9 @@ void FaultsTest::imageListWithFewerThanTwoPictures() {
     auto form = createForm();
     const QImage closedFolder = form->ImageList1->strip().copy(0, 0, 16, 16);
     if (pictures == 0) {
-        form->ImageList1->SetBitmap(QImage());
+        form->ImageList1->setStrip(QImage());
     } else {
-        form->ImageList1->SetBitmap(closedFolder);
+        form->ImageList1->setStrip(closedFolder);
     }
     form->Show();
     QCOMPARE(form->ComboBox1->Items().Count(), 10);
