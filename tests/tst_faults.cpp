@@ -75,12 +75,16 @@ void render(const QString& folder) {
     const auto form = showForm();
     form->ComboBox1->setFocus();
     form->ComboBox1->SetItemIndex(3);
-    QTest::qWait(0);
+    if (!QTest::qWaitFor([&] { return form->ComboBox1->hasFocus(); })) {
+        qFatal("the list never took the focus");
+    }
     grabImage(form.get()).save(folder + QStringLiteral("/window.png"));
     form->ComboBox1->showPopup();
     QAbstractItemView* view = form->ComboBox1->view();
     QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(5, 0)).center());
-    QTest::qWait(50);
+    if (!QTest::qWaitFor([&] { return view->currentIndex().row() == 5; })) {
+        qFatal("the pointer never reached entry 5");
+    }
     grabImage(view->viewport()).save(folder + QStringLiteral("/dropdown.png"));
 }
 
@@ -155,30 +159,11 @@ void FaultsTest::imageListWithFewerThanTwoPictures() {
     QCOMPARE(SelectedBitmap->Width(), 0);
     QCOMPARE(ItemBitmap->Width(), pictures == 0 ? 0 : 16);
 
-    QImage row(135, 16, QImage::Format_RGB32);
-    QPainter painter(&row);
-    form->ComboBox1->drawItem(painter, 3, row.rect(), odSelected);
-    painter.end();
+    const QImage row = paintEntry(form->ComboBox1, 3, 16, odSelected);
     const QRgb window = clWindow.resolve(form->ComboBox1->palette()).rgb();
     const QRgb highlight = clHighlight.resolve(form->ComboBox1->palette()).rgb();
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 5; ++x) {
-            QCOMPARE(row.pixel(x, y), pictures == 0 ? highlight : ItemBitmap->image().pixel(x, y));
-        }
-        QCOMPARE(row.pixel(5, y), window);
-    }
-    int blue = 0;
-    int leftmostBlue = row.width();
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 6; x < row.width(); ++x) {
-            if (row.pixel(x, y) == qRgb(0, 0, 255)) {
-                ++blue;
-                leftmostBlue = std::min(leftmostBlue, x);
-            }
-        }
-    }
-    QVERIFY(blue > 10);
-    QVERIFY(leftmostBlue >= 6 && leftmostBlue <= 8);
+    const auto fault = checkEntryLayout(row, *ItemBitmap, highlight, window, qRgb(0, 0, 255), 0);
+    QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
 }
 
 // The program draws the same pixels whatever the user's language.
