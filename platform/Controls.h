@@ -57,6 +57,7 @@ class TImageList : public QObject {
 public:
     explicit TImageList(QObject* parent = nullptr);
 
+    // The pictures' size; it can change only while the list holds no pictures.
     int Width() const { return width_; }
     void SetWidth(int width);
     int Height() const { return height_; }
@@ -76,6 +77,8 @@ public:
     void GetBitmap(int index, TBitmap* bitmap) const;
 
 private:
+    void keepSizeOfPicturesHeld(int width, int height) const;
+
     int width_ = 16;
     int height_ = 16;
     bool masked_ = true;

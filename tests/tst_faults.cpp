@@ -98,6 +98,8 @@ private slots:
     void handlerErrorsAreReportedAndTheLoopGoesOn();
     void imageListWithFewerThanTwoPictures_data();
     void imageListWithFewerThanTwoPictures();
+    void imageListKeepsItsSizeWhileHoldingPictures_data();
+    void imageListKeepsItsSizeWhileHoldingPictures();
     void sameLookInEveryLocale();
 };
 
@@ -164,6 +166,45 @@ void FaultsTest::imageListWithFewerThanTwoPictures() {
     const QRgb highlight = clHighlight.resolve(form->ComboBox1->palette()).rgb();
     const auto fault = checkEntryLayout(row, *ItemBitmap, highlight, window, qRgb(0, 0, 255), 0);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
+}
+
+void FaultsTest::imageListKeepsItsSizeWhileHoldingPictures_data() {
+    QTest::addColumn<bool>("width");
+    QTest::newRow("a wider picture size") << true;
+    QTest::newRow("a taller picture size") << false;
+}
+
+// The pictures are cut from the strip at the size set before it; a new size would make every
+// later copy read past the pictures held. The change is turned down and the pictures stay whole.
+void FaultsTest::imageListKeepsItsSizeWhileHoldingPictures() {
+    QFETCH(bool, width);
+    TImageList list;
+    // Two pictures: green, then navy.
+    QImage strip(32, 16, QImage::Format_ARGB32);
+    strip.fill(qRgb(0, 128, 0));
+    QPainter(&strip).fillRect(16, 0, 16, 16, QColor(0, 0, 128));
+    list.setStrip(strip);
+    list.SetWidth(16);  // the size it has: nothing changes
+    bool refused = false;
+    try {
+        width ? list.SetWidth(32) : list.SetHeight(32);
+    } catch (const Exception&) {
+        refused = true;
+    }
+    // Copied before the checks: under the sanitizers a list that took the new size fails here.
+    TBitmap bitmap;
+    list.GetBitmap(1, &bitmap);
+    QVERIFY(refused);
+    QCOMPARE(QSize(list.Width(), list.Height()), QSize(16, 16));
+    QCOMPARE(bitmap.image(), strip.copy(16, 0, 16, 16).convertToFormat(QImage::Format_RGB32));
+
+    // Emptied, the list takes a new size and pictures of it.
+    list.setStrip(QImage());
+    width ? list.SetWidth(32) : list.SetHeight(32);
+    QImage larger(width ? QSize(64, 16) : QSize(32, 32), QImage::Format_ARGB32);
+    larger.fill(Qt::white);
+    list.setStrip(larger);
+    QCOMPARE(list.Count(), 2);
 }
 
 // The program draws the same pixels whatever the user's language.
