@@ -5,6 +5,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
@@ -88,6 +91,35 @@ void render(const QString& folder) {
     grabImage(view->viewport()).save(folder + QStringLiteral("/dropdown.png"));
 }
 
+const char* const PaintUnshownArgument = "--paint-unshown";
+
+// As the program starts, before any window was shown and so before the list's pictures were ever
+// fetched: the real window is painted without being shown, then a window built from the same
+// definition less its show handler is shown. Both lists hold the definition's entries with the
+// first selected. Saves that entry as the second window paints it.
+void paintUnshown(const QString& folder) {
+    Application->Initialize();
+    TForm1 unshown;
+    LoadForm(unshown);
+    static_cast<void>(unshown.grab());
+
+    QFile file(QStringLiteral(":/forms/TForm1.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("the program carries no definition of its window");
+    }
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    root.remove(QStringLiteral("events"));
+    TForm1 withoutShowHandler;
+    LoadForm(withoutShowHandler, QJsonDocument(root).toJson());
+    withoutShowHandler.Show();
+    if (!QTest::qWaitForWindowExposed(&withoutShowHandler)) {
+        qFatal("the window was never exposed");
+    }
+    static_cast<void>(withoutShowHandler.grab());
+    paintEntry(withoutShowHandler.ComboBox1, 0, 16, odSelected)
+        .save(folder + QStringLiteral("/entry.png"));
+}
+
 }  // namespace
 
 class FaultsTest : public QObject {
@@ -100,6 +132,7 @@ private slots:
     void imageListWithFewerThanTwoPictures();
     void imageListKeepsItsSizeWhileHoldingPictures_data();
     void imageListKeepsItsSizeWhileHoldingPictures();
+    void paintingBeforeTheFirstShow();
     void sameLookInEveryLocale();
 };
 
@@ -207,6 +240,26 @@ void FaultsTest::imageListKeepsItsSizeWhileHoldingPictures() {
     QCOMPARE(list.Count(), 2);
 }
 
+// Painting before the first show finds no pictures fetched: the entries look as with empty
+// pictures, and nothing crashes. Run in a process of its own, which has never shown the window.
+void FaultsTest::paintingBeforeTheFirstShow() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(PaintUnshownArgument), folder.path()});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAllStandardError().constData());
+    const QImage row =
+        QImage(folder.filePath(QStringLiteral("entry.png"))).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!row.isNull());
+    const QPalette palette = QApplication::palette();
+    const auto fault = checkEntryLayout(row, TBitmap(), clHighlight.resolve(palette).rgb(),
+                                        clWindow.resolve(palette).rgb(), qRgb(0, 0, 255), 0);
+    QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
+}
+
 // The program draws the same pixels whatever the user's language.
 void FaultsTest::sameLookInEveryLocale() {
     const QStringList locales = {QStringLiteral("zh_CN.UTF-8"), QStringLiteral("C"),
@@ -240,6 +293,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], RenderArgument) == 0) {
         render(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    if (argc == 3 && qstrcmp(argv[1], PaintUnshownArgument) == 0) {
+        paintUnshown(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
     FaultsTest test;
