@@ -1,4 +1,5 @@
 // The program's own start-up, ended after the first paint of its window.
+#include "Application.h"
 #include "FirstFrame.h"
 #include "Unit2.h"
 

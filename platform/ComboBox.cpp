@@ -154,7 +154,7 @@ QStringList TComboBox::itemTexts() const {
     return texts;
 }
 
-void TComboBox::SetItems(const QStringList& texts) {
+void TComboBox::setItemTexts(const QStringList& texts) {
     items_->Clear();
     for (const QString& text : texts) {
         items_->Add(text);

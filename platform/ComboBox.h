@@ -22,15 +22,15 @@ public:
     virtual TObject* Objects(int index) const = 0;
 };
 
-class TComboBox : public QComboBox {
+class TComboBox : public QComboBox, public TLoadable {
     Q_OBJECT
     Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
-    Q_PROPERTY(QStringList Items READ itemTexts WRITE SetItems)
+    Q_PROPERTY(QStringList Items READ itemTexts WRITE setItemTexts)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
-    Q_PROPERTY(TDrawItemEvent OnDrawItem READ drawItemEvent WRITE setDrawItemEvent)
-    Q_PROPERTY(TMeasureItemEvent OnMeasureItem READ measureItemEvent WRITE setMeasureItemEvent)
+    Q_PROPERTY(TDrawItemEvent OnDrawItem READ drawItemHandler WRITE setDrawItemHandler)
+    Q_PROPERTY(TMeasureItemEvent OnMeasureItem READ measureItemHandler WRITE setMeasureItemHandler)
 
 public:
     // csDropDownList: Qt paints the entries. csOwnerDrawVariable: the owner measures each entry
@@ -51,7 +51,7 @@ public:
     TStrings& Items() { return *items_; }
     const TStrings& Items() const { return *items_; }
     QStringList itemTexts() const;
-    void SetItems(const QStringList& texts);
+    void setItemTexts(const QStringList& texts);
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index);
     String Text() const { return currentText(); }
@@ -60,13 +60,14 @@ public:
 
     TDrawItemEvent OnDrawItem;
     TMeasureItemEvent OnMeasureItem;
-    TDrawItemEvent drawItemEvent() const { return OnDrawItem; }
-    void setDrawItemEvent(const TDrawItemEvent& handler) { OnDrawItem = handler; }
-    TMeasureItemEvent measureItemEvent() const { return OnMeasureItem; }
-    void setMeasureItemEvent(const TMeasureItemEvent& handler) { OnMeasureItem = handler; }
+    TDrawItemEvent drawItemHandler() const { return OnDrawItem; }
+    void setDrawItemHandler(const TDrawItemEvent& handler) { OnDrawItem = handler; }
+    TMeasureItemEvent measureItemHandler() const { return OnMeasureItem; }
+    void setMeasureItemHandler(const TMeasureItemEvent& handler) { OnMeasureItem = handler; }
 
-    // The control comes into being: it asks its owner for the height of the selection field.
-    Q_INVOKABLE void Loaded();
+    // Once the definition's settings and handlers are in place, the control asks its owner for
+    // the height of the selection field.
+    void Loaded() override;
 
     int itemHeightAt(int index) const;
     int fieldHeight() const { return fieldHeight_; }

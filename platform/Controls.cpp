@@ -45,6 +45,7 @@ void TImageList::SetWidth(int width) {
     if (width <= 0) {
         throw Exception(QStringLiteral("Invalid image width %1").arg(width));
     }
+    keepSizeOfPicturesHeld(width, height_);
     width_ = width;
 }
 
@@ -52,7 +53,18 @@ void TImageList::SetHeight(int height) {
     if (height <= 0) {
         throw Exception(QStringLiteral("Invalid image height %1").arg(height));
     }
+    keepSizeOfPicturesHeld(width_, height);
     height_ = height;
+}
+
+// Every copy of a picture reads as many pixels as the size says, so the pictures held, cut at the
+// present size, would be read past if it changed.
+void TImageList::keepSizeOfPicturesHeld(int width, int height) const {
+    if (!pictures_.isEmpty() && (width != width_ || height != height_)) {
+        throw Exception(QStringLiteral("An image list holding pictures keeps their size of %1 x %2")
+                            .arg(width_)
+                            .arg(height_));
+    }
 }
 
 void TImageList::SetAllocBy(int allocBy) {
@@ -62,7 +74,7 @@ void TImageList::SetAllocBy(int allocBy) {
     allocBy_ = allocBy;
 }
 
-void TImageList::SetBitmap(const QImage& strip) {
+void TImageList::setStrip(const QImage& strip) {
     if (strip.isNull()) {
         pictures_.clear();
         return;

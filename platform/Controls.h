@@ -52,11 +52,12 @@ class TImageList : public QObject {
     Q_PROPERTY(TColor BkColor READ BkColor WRITE SetBkColor)
     Q_PROPERTY(int AllocBy READ AllocBy WRITE SetAllocBy)
     // Set last: the strip is cut into pictures of the size set before it.
-    Q_PROPERTY(QImage Bitmap READ strip WRITE SetBitmap)
+    Q_PROPERTY(QImage Bitmap READ strip WRITE setStrip)
 
 public:
     explicit TImageList(QObject* parent = nullptr);
 
+    // The pictures' size; it can change only while the list holds no pictures.
     int Width() const { return width_; }
     void SetWidth(int width);
     int Height() const { return height_; }
@@ -68,7 +69,7 @@ public:
     int AllocBy() const { return allocBy_; }
     void SetAllocBy(int allocBy);
     QImage strip() const;
-    void SetBitmap(const QImage& strip);
+    void setStrip(const QImage& strip);
 
     int Count() const { return static_cast<int>(pictures_.size()); }
     // Sizes the bitmap to the pictures' size, starting from white, and draws the picture through
@@ -76,6 +77,8 @@ public:
     void GetBitmap(int index, TBitmap* bitmap) const;
 
 private:
+    void keepSizeOfPicturesHeld(int width, int height) const;
+
     int width_ = 16;
     int height_ = 16;
     bool masked_ = true;

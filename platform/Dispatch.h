@@ -4,9 +4,14 @@
 #include "Types.h"
 
 #include <exception>
+#include <functional>
 
-// Reports an error that escaped an event handler in the standard error box, once the event
-// being handled is over; the message loop goes on.
+// Takes an error that escaped an event handler. The application installs its error box here when
+// it starts; until then such an error goes to standard error only.
+using THandlerErrorReporter = std::function<void(const String& message)>;
+void SetHandlerErrorReporter(THandlerErrorReporter reporter);
+
+// Hands an error that escaped an event handler to the installed reporter.
 void ReportHandlerError(const String& message);
 
 // Runs an event handler so that no exception it raises unwinds into Qt's event processing.

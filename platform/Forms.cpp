@@ -2,69 +2,10 @@
 
 #include "Dispatch.h"
 
-#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFile>
-#include <QIcon>
-#include <QMessageBox>
-#include <QPointer>
-#include <QProxyStyle>
 #include <QShowEvent>
-#include <QTimer>
 #include <QWindow>
-
-#include <cerrno>
-#include <cstdio>
-
-namespace {
-
-TApplication theApplication;
-
-// Qt's default style opens a list that cannot be edited as a menu over the field, showing every
-// entry at once. A drop-down list opens below its field and scrolls past its row limit.
-class DropDownListStyle final : public QProxyStyle {
-public:
-    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
-                  QStyleHintReturn* returnData) const override {
-        if (hint == QStyle::SH_ComboBox_Popup) {
-            return 0;
-        }
-        return QProxyStyle::styleHint(hint, option, widget, returnData);
-    }
-};
-
-// Window definitions name the faces of the system they were made on. Qt looks for the first
-// installed face of each list when the named one is missing.
-void installFontSubstitutes() {
-    QFont::insertSubstitutions(
-        SystemChineseFace,
-        {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN"),
-         QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL SungtiL GB"),
-         QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-         QStringLiteral("Droid Sans Fallback")});
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
-         QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
-}
-
-// Screen readers take only a frame for a top-level window, the one they announce by its title;
-// Qt presents a form, being a plain widget, as a filler.
-QAccessibleInterface* formAccessibility(const QString& /*className*/, QObject* object) {
-    if (auto* form = qobject_cast<TForm*>(object)) {
-        return new QAccessibleWidget(form, QAccessible::Window);
-    }
-    return nullptr;
-}
-
-}  // namespace
-
-TApplication* const Application = &theApplication;
-
-void ReportHandlerError(const String& message) {
-    Application->HandleException(message);
-}
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     applyColours();
@@ -167,82 +108,7 @@ void TForm::showEvent(QShowEvent* event) {
 
 void TForm::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
-    if (event->isAccepted() && Application->MainForm() == this) {
-        Application->Terminate();
-    }
-}
-
-TApplication::TApplication() = default;
-
-// Run tears Qt down before the program ends. When start-up failed, Qt is still up here, after
-// main has returned, where some of its own statics are already gone: it is left to the system
-// rather than torn down half-way.
-TApplication::~TApplication() {
-    if (qtApplication_) {
-        static_cast<void>(qtApplication_.release());
-    }
-}
-
-void TApplication::Initialize() {
-    if (QCoreApplication::instance() == nullptr) {
-        // The program takes no arguments; Qt is told only the program's name.
-        static int argc = 1;
-        static char* argv[] = {program_invocation_name, nullptr};
-        qtApplication_ = std::make_unique<QApplication>(argc, argv);
-    }
-    // Window managers and docks match the window to the program's desktop entry by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
-    QAccessible::installFactory(formAccessibility);
-    installFontSubstitutes();
-    QApplication::setStyle(new DropDownListStyle);
-    const QString icon = QStringLiteral(":/icons/mainicon.ico");
-    if (QFile::exists(icon)) {
-        QApplication::setWindowIcon(QIcon(icon));
-    }
-}
-
-void TApplication::adopt(std::unique_ptr<TForm> form) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form.get();
-    }
-    forms_.push_back(std::move(form));
-}
-
-int TApplication::Run() {
-    int status = 0;
-    if (mainForm_ != nullptr) {
-        mainForm_->Show();
-        status = QApplication::exec();
-    }
-    mainForm_ = nullptr;
-    forms_.clear();
-    qtApplication_.reset();
-    return status;
-}
-
-void TApplication::Terminate() {
-    QCoreApplication::quit();
-}
-
-void TApplication::HandleException(const String& message) {
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    // Only one error box is open at a time; errors raised while it is open go to standard error.
-    if (errorBoxOpen_ || QCoreApplication::instance() == nullptr) {
-        return;
-    }
-    errorBoxOpen_ = true;
-    // The box runs a message loop of its own, which must not start inside a paint or a show.
-    QTimer::singleShot(0, qApp, [this, message] {
-        QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
-                              message);
-        errorBoxOpen_ = false;
-    });
-}
-
-void TApplication::ShowException(const std::exception& error) {
-    const QString message = QString::fromUtf8(error.what());
-    std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
-    if (QCoreApplication::instance() != nullptr) {
-        QMessageBox::critical(nullptr, QCoreApplication::applicationName(), message);
+    if (event->isAccepted()) {
+        emit closed();
     }
 }

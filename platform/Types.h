@@ -1,5 +1,6 @@
 // The small value types every part of the class library shares: strings, rectangles,
-// colours, owner-draw states, event types and the exception type handlers raise.
+// colours and their names, owner-draw states, event types, the exception type handlers raise
+// and the hook a component is told through that it has been loaded.
 #pragma once
 
 #include <QColor>
@@ -92,6 +93,24 @@ inline constexpr TColor clBtnFace = TColor::System(QPalette::Window);
 inline constexpr TColor clHighlight = TColor::System(QPalette::Highlight);
 inline constexpr TColor clHighlightText = TColor::System(QPalette::HighlightedText);
 
+// The colours a window definition may name, by the names it gives them.
+struct TColorName {
+    const char* name;
+    TColor color;
+};
+inline constexpr TColorName ColorNames[] = {
+    {"clNone", clNone},
+    {"clBlack", clBlack},
+    {"clWhite", clWhite},
+    {"clRed", clRed},
+    {"clBlue", clBlue},
+    {"clWindow", clWindow},
+    {"clWindowText", clWindowText},
+    {"clBtnFace", clBtnFace},
+    {"clHighlight", clHighlight},
+    {"clHighlightText", clHighlightText},
+};
+
 // The flags that come with each owner-draw painting request.
 enum TOwnerDrawStateFlag : unsigned {
     odSelected = 1U << 0,
@@ -110,6 +129,17 @@ public:
 
 private:
     unsigned flags_ = 0;
+};
+
+// A component that finishes coming into being once it holds everything its definition gives it.
+class TLoadable {
+public:
+    // Called by the loader right after the component's settings and handlers are in place, before
+    // the next component is created.
+    virtual void Loaded() = 0;
+
+protected:
+    ~TLoadable() = default;
 };
 
 // Event types. Handlers are methods of the form, bound to these by name when the form is built.

@@ -4,8 +4,9 @@
 
 TForm1* Form1 = nullptr;
 
-std::unique_ptr<TBitmap> ItemBitmap;
-std::unique_ptr<TBitmap> SelectedBitmap;
+// Empty until the window is first shown: an entry painted before then shows no picture.
+std::unique_ptr<TBitmap> ItemBitmap = std::make_unique<TBitmap>();
+std::unique_ptr<TBitmap> SelectedBitmap = std::make_unique<TBitmap>();
 bool ListReady = false;
 
 namespace {

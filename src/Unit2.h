@@ -35,7 +35,8 @@ public:
 extern TForm1* Form1;
 
 // Shared by the handlers: the two list pictures, fetched from ImageList1 each time the window is
-// shown, and whether the list has been filled, which arms the measuring of entries.
+// shown (empty before the first show), and whether the list has been filled, which arms the
+// measuring of entries.
 extern std::unique_ptr<TBitmap> ItemBitmap;
 extern std::unique_ptr<TBitmap> SelectedBitmap;
 extern bool ListReady;

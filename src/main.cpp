@@ -1,3 +1,4 @@
+#include "Application.h"
 #include "Unit2.h"
 
 int main() {

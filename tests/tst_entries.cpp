@@ -8,74 +8,7 @@
 #include <QPainter>
 #include <QScrollBar>
 
-#include <optional>
-
-namespace {
-
-constexpr int RowWidth = 135;
-
-QImage paintEntry(TComboBox* combo, int index, int height, TOwnerDrawState state) {
-    QImage image(RowWidth, height, QImage::Format_RGB32);
-    image.fill(Qt::magenta);
-    QPainter painter(&image);
-    combo->drawItem(painter, index, image.rect(), state);
-    return image;
-}
-
-struct TextBox {
-    int left = INT_MAX;
-    int top = INT_MAX;
-    int bottom = -1;
-    int count = 0;
-};
-
-// Where pixels of exactly one colour lie within a block of columns.
-TextBox findColour(const QImage& image, QRgb colour, int fromColumn) {
-    TextBox box;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = fromColumn; x < image.width(); ++x) {
-            if (image.pixel(x, y) == colour) {
-                box.left = std::min(box.left, x);
-                box.top = std::min(box.top, y);
-                box.bottom = std::max(box.bottom, y);
-                ++box.count;
-            }
-        }
-    }
-    return box;
-}
-
-// Returns a description of the first pixel that breaks the entry's column layout, or nothing.
-// pictureWidth is the width of the pictures drawn (16, or 0 for empty ones).
-std::optional<QString> checkEntryLayout(const QImage& row, const TBitmap& picture, QRgb fill,
-                                        QRgb window, QRgb textColour, int pictureWidth) {
-    const auto fail = [](int x, int y, const char* what) {
-        return std::optional<QString>(
-            QStringLiteral("pixel %1,%2: %3").arg(x).arg(y).arg(QLatin1String(what)));
-    };
-    for (int y = 0; y < row.height(); ++y) {
-        for (int x = 0; x < pictureWidth + 5; ++x) {
-            const bool onPicture = x < picture.Width() && y < picture.Height();
-            const QRgb expected = onPicture ? picture.image().pixel(x, y) : fill;
-            if (row.pixel(x, y) != expected) {
-                return fail(x, y, onPicture ? "not the picture" : "not the fill colour");
-            }
-        }
-        for (int x = pictureWidth + 5; x < row.width(); ++x) {
-            const QRgb pixel = row.pixel(x, y);
-            if (pixel != window && (pixel != textColour || x < pictureWidth + 6)) {
-                return fail(x, y, "neither the text area nor its text");
-            }
-        }
-    }
-    const TextBox text = findColour(row, textColour, pictureWidth + 5);
-    if (text.count < 10 || text.left > pictureWidth + 8 || text.top > 3 || text.bottom > 12) {
-        return QStringLiteral("the text is not at the top-left of the text area");
-    }
-    return std::nullopt;
-}
-
-}  // namespace
+using namespace EntryColumns;
 
 class EntriesTest : public QObject {
     Q_OBJECT
@@ -125,10 +58,10 @@ void EntriesTest::entryColumns() {
     const QRgb fill = colour(selected ? clHighlight : clWindow);
     const QRgb textColour = selected ? qRgb(0, 0, 255) : qRgb(0, 0, 0);
     const auto fault = checkEntryLayout(row, selected ? *SelectedBitmap : *ItemBitmap, fill,
-                                        colour(clWindow), textColour, 16);
+                                        colour(clWindow), textColour, PictureWidth);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
     if (selected) {
-        QCOMPARE(findColour(row, qRgb(0, 0, 0), 16).count, 0);
+        QCOMPARE(findColour(row, qRgb(0, 0, 0), PictureWidth).count, 0);
     }
     QVERIFY(fill != colour(clWindow) || !selected);
 }
@@ -173,8 +106,8 @@ void EntriesTest::focusFrameIsDottedAroundTheEntry() {
     const QImage framed = paintEntry(form->ComboBox1, 1, 16, odSelected | odFocused);
     int changedOnBorder = 0;
     for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < RowWidth; ++x) {
-            const bool border = x == 0 || y == 0 || x == RowWidth - 1 || y == 15;
+        for (int x = 0; x < EntryRowWidth; ++x) {
+            const bool border = x == 0 || y == 0 || x == EntryRowWidth - 1 || y == 15;
             const bool changed = plain.pixel(x, y) != framed.pixel(x, y);
             QVERIFY2(border || !changed, "the focus frame reaches inside the entry");
             if (changed) {
@@ -184,7 +117,7 @@ void EntriesTest::focusFrameIsDottedAroundTheEntry() {
         }
     }
     // Every other pixel of the outline.
-    const int outline = 2 * RowWidth + 2 * 14;
+    const int outline = 2 * EntryRowWidth + 2 * 14;
     QVERIFY(changedOnBorder >= outline / 2 - 2 && changedOnBorder <= outline / 2 + 2);
 }
 
@@ -205,13 +138,13 @@ void EntriesTest::fieldFollowsFocus() {
             }
         }
     }
-    QVERIFY(findColour(shown, qRgb(0, 0, 255), 22).count > 10);
+    QVERIFY(findColour(shown, qRgb(0, 0, 255), Text).count > 10);
 
     combo->clearFocus();
     QTRY_VERIFY(!combo->hasFocus());
     shown = grabImage(combo).copy(field);
     QCOMPARE(shown.copy(0, 0, 16, 16), ItemBitmap->image());
-    QVERIFY(findColour(shown, qRgb(0, 0, 0), 22).count > 10);
+    QVERIFY(findColour(shown, qRgb(0, 0, 0), Text).count > 10);
     QCOMPARE(findColour(shown, qRgb(0, 0, 255), 0).count, 0);
 
     combo->SetItemIndex(-1);
@@ -304,9 +237,9 @@ void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
         const QImage folder = rows.copy(rect.left() + 1, rect.top() + 1, 14, 14);
         const TBitmap& expected = row == 3 ? *SelectedBitmap : *ItemBitmap;
         QCOMPARE(folder, expected.image().copy(1, 1, 14, 14));
-        const QRgb strip = rows.pixel(rect.left() + 18, rect.top() + 8);
+        const QRgb strip = rows.pixel(rect.left() + PictureWidth + 2, rect.top() + 8);
         QCOMPARE(strip, colour(row == 3 ? clHighlight : clWindow));
-        const QImage text = rows.copy(rect.left() + 22, rect.top() + 1, 20, 14);
+        const QImage text = rows.copy(rect.left() + Text, rect.top() + 1, 20, 14);
         QCOMPARE(findColour(text, qRgb(0, 0, 255), 0).count > 0, row == 3);
         QCOMPARE(findColour(text, qRgb(0, 0, 0), 0).count > 0, row != 3);
     }

@@ -5,6 +5,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QMessageBox>
 #include <QPainter>
 #include <QProcess>
@@ -75,13 +78,46 @@ void render(const QString& folder) {
     const auto form = showForm();
     form->ComboBox1->setFocus();
     form->ComboBox1->SetItemIndex(3);
-    QTest::qWait(0);
+    if (!QTest::qWaitFor([&] { return form->ComboBox1->hasFocus(); })) {
+        qFatal("the list never took the focus");
+    }
     grabImage(form.get()).save(folder + QStringLiteral("/window.png"));
     form->ComboBox1->showPopup();
     QAbstractItemView* view = form->ComboBox1->view();
     QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(5, 0)).center());
-    QTest::qWait(50);
+    if (!QTest::qWaitFor([&] { return view->currentIndex().row() == 5; })) {
+        qFatal("the pointer never reached entry 5");
+    }
     grabImage(view->viewport()).save(folder + QStringLiteral("/dropdown.png"));
+}
+
+const char* const PaintUnshownArgument = "--paint-unshown";
+
+// As the program starts, before any window was shown and so before the list's pictures were ever
+// fetched: the real window is painted without being shown, then a window built from the same
+// definition less its show handler is shown. Both lists hold the definition's entries with the
+// first selected. Saves that entry as the second window paints it.
+void paintUnshown(const QString& folder) {
+    Application->Initialize();
+    TForm1 unshown;
+    LoadForm(unshown);
+    static_cast<void>(unshown.grab());
+
+    QFile file(QStringLiteral(":/forms/TForm1.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("the program carries no definition of its window");
+    }
+    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    root.remove(QStringLiteral("events"));
+    TForm1 withoutShowHandler;
+    LoadForm(withoutShowHandler, QJsonDocument(root).toJson());
+    withoutShowHandler.Show();
+    if (!QTest::qWaitForWindowExposed(&withoutShowHandler)) {
+        qFatal("the window was never exposed");
+    }
+    static_cast<void>(withoutShowHandler.grab());
+    paintEntry(withoutShowHandler.ComboBox1, 0, 16, odSelected)
+        .save(folder + QStringLiteral("/entry.png"));
 }
 
 }  // namespace
@@ -94,6 +130,9 @@ private slots:
     void handlerErrorsAreReportedAndTheLoopGoesOn();
     void imageListWithFewerThanTwoPictures_data();
     void imageListWithFewerThanTwoPictures();
+    void imageListKeepsItsSizeWhileHoldingPictures_data();
+    void imageListKeepsItsSizeWhileHoldingPictures();
+    void paintingBeforeTheFirstShow();
     void sameLookInEveryLocale();
 };
 
@@ -146,39 +185,79 @@ void FaultsTest::imageListWithFewerThanTwoPictures() {
     auto form = createForm();
     const QImage closedFolder = form->ImageList1->strip().copy(0, 0, 16, 16);
     if (pictures == 0) {
-        form->ImageList1->SetBitmap(QImage());
+        form->ImageList1->setStrip(QImage());
     } else {
-        form->ImageList1->SetBitmap(closedFolder);
+        form->ImageList1->setStrip(closedFolder);
     }
     form->Show();
     QCOMPARE(form->ComboBox1->Items().Count(), 10);
     QCOMPARE(SelectedBitmap->Width(), 0);
     QCOMPARE(ItemBitmap->Width(), pictures == 0 ? 0 : 16);
 
-    QImage row(135, 16, QImage::Format_RGB32);
-    QPainter painter(&row);
-    form->ComboBox1->drawItem(painter, 3, row.rect(), odSelected);
-    painter.end();
+    const QImage row = paintEntry(form->ComboBox1, 3, 16, odSelected);
     const QRgb window = clWindow.resolve(form->ComboBox1->palette()).rgb();
     const QRgb highlight = clHighlight.resolve(form->ComboBox1->palette()).rgb();
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 0; x < 5; ++x) {
-            QCOMPARE(row.pixel(x, y), pictures == 0 ? highlight : ItemBitmap->image().pixel(x, y));
-        }
-        QCOMPARE(row.pixel(5, y), window);
+    const auto fault = checkEntryLayout(row, *ItemBitmap, highlight, window, qRgb(0, 0, 255), 0);
+    QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
+}
+
+void FaultsTest::imageListKeepsItsSizeWhileHoldingPictures_data() {
+    QTest::addColumn<bool>("width");
+    QTest::newRow("a wider picture size") << true;
+    QTest::newRow("a taller picture size") << false;
+}
+
+// The pictures are cut from the strip at the size set before it; a new size would make every
+// later copy read past the pictures held. The change is turned down and the pictures stay whole.
+void FaultsTest::imageListKeepsItsSizeWhileHoldingPictures() {
+    QFETCH(bool, width);
+    TImageList list;
+    // Two pictures: green, then navy.
+    QImage strip(32, 16, QImage::Format_ARGB32);
+    strip.fill(qRgb(0, 128, 0));
+    QPainter(&strip).fillRect(16, 0, 16, 16, QColor(0, 0, 128));
+    list.setStrip(strip);
+    list.SetWidth(16);  // the size it has: nothing changes
+    bool refused = false;
+    try {
+        width ? list.SetWidth(32) : list.SetHeight(32);
+    } catch (const Exception&) {
+        refused = true;
     }
-    int blue = 0;
-    int leftmostBlue = row.width();
-    for (int y = 0; y < 16; ++y) {
-        for (int x = 6; x < row.width(); ++x) {
-            if (row.pixel(x, y) == qRgb(0, 0, 255)) {
-                ++blue;
-                leftmostBlue = std::min(leftmostBlue, x);
-            }
-        }
-    }
-    QVERIFY(blue > 10);
-    QVERIFY(leftmostBlue >= 6 && leftmostBlue <= 8);
+    // Copied before the checks: under the sanitizers a list that took the new size fails here.
+    TBitmap bitmap;
+    list.GetBitmap(1, &bitmap);
+    QVERIFY(refused);
+    QCOMPARE(QSize(list.Width(), list.Height()), QSize(16, 16));
+    QCOMPARE(bitmap.image(), strip.copy(16, 0, 16, 16).convertToFormat(QImage::Format_RGB32));
+
+    // Emptied, the list takes a new size and pictures of it.
+    list.setStrip(QImage());
+    width ? list.SetWidth(32) : list.SetHeight(32);
+    QImage larger(width ? QSize(64, 16) : QSize(32, 32), QImage::Format_ARGB32);
+    larger.fill(Qt::white);
+    list.setStrip(larger);
+    QCOMPARE(list.Count(), 2);
+}
+
+// Painting before the first show finds no pictures fetched: the entries look as with empty
+// pictures, and nothing crashes. Run in a process of its own, which has never shown the window.
+void FaultsTest::paintingBeforeTheFirstShow() {
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(),
+                {QLatin1String(PaintUnshownArgument), folder.path()});
+    QVERIFY(child.waitForFinished(30000));
+    QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+             child.readAllStandardError().constData());
+    const QImage row =
+        QImage(folder.filePath(QStringLiteral("entry.png"))).convertToFormat(QImage::Format_RGB32);
+    QVERIFY(!row.isNull());
+    const QPalette palette = QApplication::palette();
+    const auto fault = checkEntryLayout(row, TBitmap(), clHighlight.resolve(palette).rgb(),
+                                        clWindow.resolve(palette).rgb(), qRgb(0, 0, 255), 0);
+    QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
 }
 
 // The program draws the same pixels whatever the user's language.
@@ -214,6 +293,10 @@ int main(int argc, char* argv[]) {
     QApplication application(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], RenderArgument) == 0) {
         render(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
+    if (argc == 3 && qstrcmp(argv[1], PaintUnshownArgument) == 0) {
+        paintUnshown(QString::fromLocal8Bit(argv[2]));
         return 0;
     }
     FaultsTest test;

@@ -8,11 +8,9 @@
 
 #include <cmath>
 
-namespace {
+using namespace EntryColumns;
 
-QImage grabDevicePixels(QWidget* widget) {
-    return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
-}
+namespace {
 
 // The colours of a picture as it is shown: its own pixels, plus what shows around them.
 QSet<QRgb> coloursOf(const QImage& image) {
@@ -52,9 +50,9 @@ void HighDpiTest::layoutScalesExactly() {
     QTRY_COMPARE(form->frameGeometry().size(), QSize(544, 375));
     QCOMPARE(form->ComboBox1->geometry(), QRect(117, 132, 135, 22));
     QCOMPARE(form->Image3->geometry(), QRect(267, 177, 242, 151));
-    const QImage window = grabDevicePixels(form.get());
+    const QImage window = grabImage(form.get());
     QCOMPARE(window.size(), (QSizeF(form->size()) * ratio).toSize());
-    QCOMPARE(grabDevicePixels(form->Image1).size(), (QSizeF(111, 75) * ratio).toSize());
+    QCOMPARE(grabImage(form->Image1).size(), (QSizeF(111, 75) * ratio).toSize());
 }
 
 void HighDpiTest::picturesStaySharp_data() {
@@ -69,7 +67,7 @@ void HighDpiTest::picturesStaySharp() {
     const auto form = showForm();
     auto* image = form->findChild<TImage*>(box);
     const QImage source = image->Picture().Bitmap().image();
-    const QImage shown = grabDevicePixels(image);
+    const QImage shown = grabImage(image);
     const QSize covered = (QSizeF(std::min(source.width(), image->width()),
                                   std::min(source.height(), image->height())) *
                            ratio)
@@ -102,32 +100,26 @@ void HighDpiTest::entryColumnsHoldInIndependentPixels() {
         QSKIP("column blocks are whole device pixels only at a factor of 2");
     }
     const auto form = showForm();
-    QImage row(135 * 2, 16 * 2, QImage::Format_RGB32);
-    row.setDevicePixelRatio(2);
-    QPainter painter(&row);
-    form->ComboBox1->drawItem(painter, 4, QRect(0, 0, 135, 16), odSelected);
-    painter.end();
+    const QImage row = paintEntry(form->ComboBox1, 4, 16, odSelected, 2);
     const QRgb highlight = clHighlight.resolve(form->ComboBox1->palette()).rgb();
     const QRgb window = clWindow.resolve(form->ComboBox1->palette()).rgb();
     for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
+        for (int x = 0; x < 2 * PictureWidth; ++x) {
             QCOMPARE(row.pixel(x, y), SelectedBitmap->image().pixel(x / 2, y / 2));
         }
-        for (int x = 32; x < 42; ++x) {
+        for (int x = 2 * PictureWidth; x < 2 * TextArea; ++x) {
             QCOMPARE(row.pixel(x, y), highlight);
         }
-        QCOMPARE(row.pixel(42, y), window);
-        QCOMPARE(row.pixel(43, y), window);
+        QCOMPARE(row.pixel(2 * TextArea, y), window);
+        QCOMPARE(row.pixel(2 * TextArea + 1, y), window);
     }
-    int blue = 0;
     for (int y = 0; y < 32; ++y) {
-        for (int x = 44; x < row.width(); ++x) {
+        for (int x = 2 * Text; x < row.width(); ++x) {
             const QRgb pixel = row.pixel(x, y);
             QVERIFY(pixel == window || pixel == qRgb(0, 0, 255));
-            blue += pixel == qRgb(0, 0, 255) ? 1 : 0;
         }
     }
-    QVERIFY(blue > 20);
+    QVERIFY(findColour(row, qRgb(0, 0, 255), 2 * Text).count > 20);
 }
 
 QTEST_MAIN(HighDpiTest)

@@ -4,6 +4,8 @@
 // (or the regression replay) stops on it with the input that caused it.
 #include "FormLoaderFuzz.h"
 
+#include "Application.h"
+#include "FormLoader.h"
 #include "Unit2.h"
 
 #include <QApplication>
