@@ -5,15 +5,12 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
-#include <QPainter>
 
 #include <cmath>
 #include <set>
 
 namespace {
 
-constexpr int RowWidth = 135;
-constexpr int TextFrom = 22;  // the text's first column, after the picture and the strip
 constexpr double ReadableContrast = 4.5;
 
 struct Scheme {
@@ -54,7 +51,7 @@ double contrast(QRgb a, QRgb b) {
 std::set<QRgb> textColours(const QImage& row, QRgb base) {
     std::set<QRgb> colours;
     for (int y = 0; y < row.height(); ++y) {
-        for (int x = TextFrom; x < row.width(); ++x) {
+        for (int x = EntryColumns::Text; x < row.width(); ++x) {
             if (row.pixel(x, y) != base) {
                 colours.insert(row.pixel(x, y));
             }
@@ -89,13 +86,6 @@ private slots:
     void schemeChangedWhileOpenRepaints();
 
 private:
-    QImage paintEntry(int index, TOwnerDrawState state) {
-        QImage image(RowWidth, 16, QImage::Format_RGB32);
-        QPainter painter(&image);
-        form->ComboBox1->drawItem(painter, index, image.rect(), state);
-        return image;
-    }
-
     const QPalette lightPalette = QApplication::palette();
     std::unique_ptr<TForm1> form;
 };
@@ -147,7 +137,7 @@ void SchemesTest::textReadsOnEveryScheme() {
                           {"field", odComboBoxEdit, false},
                           {"focused field", odComboBoxEdit | odSelected | odFocused, true}};
     for (const Look& look : looks) {
-        const QImage row = paintEntry(4, look.state);
+        const QImage row = paintEntry(form->ComboBox1, 4, 16, look.state);
         // Inside any focus frame, which inverts the row's edge.
         const QImage inner = row.copy(0, 1, row.width() - 1, row.height() - 2);
         const std::set<QRgb> colours = textColours(inner, base);
@@ -165,7 +155,8 @@ void SchemesTest::textReadsOnEveryScheme() {
         // The pictures stay as fetched, on white; the strip keeps the scheme's highlight.
         const TBitmap& picture = look.selected ? *SelectedBitmap : *ItemBitmap;
         QCOMPARE(inner.copy(1, 0, 14, 14), picture.image().copy(1, 1, 14, 14));
-        QCOMPARE(inner.pixel(18, 7), look.selected ? scheme.highlight.rgb() : base);
+        QCOMPARE(inner.pixel(EntryColumns::PictureWidth + 2, 7),
+                 look.selected ? scheme.highlight.rgb() : base);
     }
 }
 
@@ -189,7 +180,7 @@ void SchemesTest::schemeChangedWhileOpenRepaints() {
         const QRect rect = list->visualRect(list->model()->index(index, 0));
         return grabImage(list->viewport()).copy(rect.adjusted(0, 1, -1, -1));
     };
-    QTRY_COMPARE(rowImage(0).pixel(RowWidth / 2, 7), base);
+    QTRY_COMPARE(rowImage(0).pixel(EntryRowWidth / 2, 7), base);
     QVERIFY(readsOnDark(rowImage(0)));
     QVERIFY(readsOnDark(rowImage(3)));
     QVERIFY(isBlue(*textColours(rowImage(3), base).begin()));
