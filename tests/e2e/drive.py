@@ -365,8 +365,16 @@ class Screen(_Started):
 
         return self.wait_for_screen(settled, timeout=timeout, what="the screen to settle")
 
+    def pointer(self):
+        """Where the pointer is on the screen, as (x, y)."""
+        location = dict(line.split("=", 1) for line in self.xdotool("getmouselocation", "--shell").split())
+        return int(location["X"]), int(location["Y"])
+
     def move_pointer(self, x, y):
-        self.xdotool("mousemove", "--sync", x, y)
+        # xdotool's --sync waits for the pointer to move, which it never does when it is there
+        # already: it gives up after about 15 s.
+        if self.pointer() != (x, y):
+            self.xdotool("mousemove", "--sync", x, y)
 
     def click(self, x, y):
         self.move_pointer(x, y)
