@@ -189,9 +189,10 @@ void TApplication::Initialize() {
     QAccessible::installFactory(formAccessibility);
     installFontSubstitutes();
     QApplication::setStyle(new DropDownListStyle);
-    const QString icon = QStringLiteral(":/icons/mainicon.ico");
+    // The icon is a PNG, which Qt reads itself: an icon file would load image plugins at start-up.
+    const QString icon = QStringLiteral(":/icons/mainicon.png");
     if (QFile::exists(icon)) {
-        QApplication::setWindowIcon(QIcon(icon));
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(icon))));
     }
 }
 

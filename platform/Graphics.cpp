@@ -1,7 +1,9 @@
 #include "Graphics.h"
 
+#include <QFileInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 
@@ -21,6 +23,13 @@ int mulDiv(int value, int numerator, int denominator) {
 }
 
 }  // namespace
+
+QImage ReadPicture(const String& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    // Without guessing, a format Qt does not read itself still loads the one plugin named for it.
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 QColor TColor::resolve(const QPalette& palette) const {
     switch (kind_) {

@@ -13,6 +13,10 @@
 
 class QPainter;
 
+// Reads a picture in the format its name's suffix gives. Qt's own readers (PNG, BMP, XPM) come
+// first: left to guess, Qt would load every image plugin to ask whether it reads the format.
+QImage ReadPicture(const String& path);
+
 // The face that supplies Chinese characters to every font; the application maps it to an
 // installed Song-style face.
 extern const String SystemChineseFace;
