@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImageReader>
@@ -9,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 const String SystemChineseFace = QStringLiteral("宋体");
 
@@ -20,6 +22,32 @@ constexpr int DesignPixelsPerInch = 96;
 // Rounds half away from zero, as integer scaling of font heights has always done.
 int mulDiv(int value, int numerator, int denominator) {
     return static_cast<int>(std::lround(static_cast<double>(value) * numerator / denominator));
+}
+
+// The installed face Qt would use for a face name: the name itself when installed, otherwise its
+// first installed substitute; the name unchanged when there is none. Qt, given a face that is not
+// installed, asks fontconfig for a sorted list of every face before it tries the substitutes;
+// asking for the installed face gives the same glyphs without that. Faces are installed or
+// removed only between runs, so each name is looked up once.
+String installedFace(const String& name) {
+    static std::map<String, String> resolved;
+    if (const auto found = resolved.find(name); found != resolved.end()) {
+        return found->second;
+    }
+    const QStringList installed = QFontDatabase::families();
+    String face = name;
+    for (const QString& candidate : QStringList{name} + QFont::substitutes(name)) {
+        const auto match =
+            std::find_if(installed.begin(), installed.end(), [&](const QString& family) {
+                return family.compare(candidate, Qt::CaseInsensitive) == 0;
+            });
+        if (match != installed.end()) {
+            face = *match;
+            break;
+        }
+    }
+    resolved.emplace(name, face);
+    return face;
 }
 
 }  // namespace
@@ -57,11 +85,11 @@ void TFont::SetSize(int points) {
 }
 
 QFont TFont::toQFont() const {
-    QFont font(Name);
+    QFont font(installedFace(Name));
     // Characters the face lacks come from the system's Chinese face, as on the system the
     // program was made for, rather than from whatever face the user's language would suggest.
     if (Name != SystemChineseFace) {
-        font.setFamilies({Name, SystemChineseFace});
+        font.setFamilies({installedFace(Name), installedFace(SystemChineseFace)});
     }
     font.setPixelSize(std::max(1, std::abs(height_)));
     font.setBold((Style & fsBold) != 0);

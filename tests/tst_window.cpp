@@ -27,8 +27,11 @@ void WindowTest::windowSettings() {
     QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, 544, 375));
     QCOMPARE(form->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Window));
-    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->Font().Name, QStringLiteral("MS Sans Serif"));
     QCOMPARE(form->font().pixelSize(), 11);
+    // The window asks Qt for the installed face Qt itself would take for the definition's.
+    QCOMPARE(QFontInfo(form->font()).family(),
+             QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
     QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     // The name of the desktop entry that installs with the program.
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("picturelist"));
