@@ -189,7 +189,7 @@ void TApplication::Initialize() {
     QAccessible::installFactory(formAccessibility);
     installFontSubstitutes();
     QApplication::setStyle(new DropDownListStyle);
-    // The icon is a PNG, which Qt reads itself: an icon file would load image plugins at start-up.
+    // The icon is a PNG, which Qt reads itself; an .ico would load image plugins at start-up.
     const QString icon = QStringLiteral(":/icons/mainicon.png");
     if (QFile::exists(icon)) {
         QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(icon))));
