@@ -3,9 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: run test build deps tour clean bench
+.PHONY: run test build program deps tour clean bench
 
-run: build
+run: program
 	@scripts/run.sh $(BUILD)
 
 test: build
@@ -14,6 +14,11 @@ test: build
 build: deps
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j$(JOBS)
+
+# Running needs only the program; the tests, benchmarks and soak are built by `make test`.
+program: deps
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j$(JOBS) --target picturelist
 
 deps:
 	@scripts/install-deps.sh
@@ -25,7 +30,7 @@ bench: deps
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target benchmarks
 	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD) $(BENCH_ARGS)
 
-tour: build
+tour: program
 	@scripts/tour.sh $(BUILD)/picturelist
 
 clean:

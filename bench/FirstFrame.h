@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <string>
@@ -41,7 +42,11 @@ private:
         std::printf("first-frame monotonic_ns=%lld vmhwm_kib=%ld\n", nanoseconds,
                     peakResidentKib());
         std::fflush(stdout);
-        QCoreApplication::quit();
+        // Ending here would hold back what the program has not yet sent to the window system
+        // until its tear-down is over; whoever watches the window system ends it instead.
+        if (std::getenv("FIRST_FRAME_KEEP_RUNNING") == nullptr) {
+            QCoreApplication::quit();
+        }
     }
 
     static long peakResidentKib() {

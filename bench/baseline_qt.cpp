@@ -26,7 +26,7 @@ QLabel* pictureLabel(QWidget* parent, const QPixmap& picture, const QRect& geome
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.ico")));
+    QApplication::setWindowIcon(QIcon(QStringLiteral(":/pictures/mainicon.png")));
 
     QWidget window;
     new FirstFrameProbe(&window);

@@ -1,12 +1,14 @@
 #!/usr/bin/python3
 """Runs the benchmarks of bench/ and prints one table of medians and ratios.
 
-Start-up: picturelist_firstframe, baseline_qt and empty_qt are run in turn (A B C A B C ...),
-first on the offscreen platform, then on one Xvfb server started for the run. Each program
-prints the CLOCK_MONOTONIC time of its first painted frame and its peak resident memory
-(VmHWM) at that moment; the driver reads the same clock just before it starts the process,
-so the difference is the start-up time from the parent's spawn to the first frame, without
-the tear-down after it. The time to exit is shown beside it for reference.
+Start-up: picturelist_firstframe, baseline_qt, ordinary_qt and empty_qt are run in turn
+(A B C D A B C D ...), on the offscreen platform, on one Xvfb server and, when weston and Qt's
+Wayland plugin are installed, on one headless weston started for the run. Each program prints
+the CLOCK_MONOTONIC time of its first painted frame and its peak resident memory (VmHWM) at
+that moment; the driver reads the same clock just before it starts the process, so the
+difference is the start-up time from the spawn to the first frame. On Xvfb, first_damage
+starts each program and also reports when its first pixels reached the X server (the first
+damage to one of its windows). Ratios are medians of the ratios of the runs of one round.
 
 Painting: bench_paint (Qt Test QBENCHMARK) once with wall time (median of several runs) and
 once under -callgrind, whose instruction counts do not depend on the machine's load.
@@ -22,13 +24,16 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-PROGRAMS = ("picturelist_firstframe", "baseline_qt", "empty_qt")
+PROGRAMS = ("picturelist_firstframe", "baseline_qt", "ordinary_qt", "empty_qt")
+OTHERS = PROGRAMS[1:]
 MIB = 1024.0
 
-# Targets: start-up at most 1.10 x the ordinary Qt program, peak memory at most 3 MiB above it,
-# one entry at most 20 us, the whole drop-down at most 500 us.
-STARTUP_RATIO_LIMIT = 1.10
-MEMORY_EXTRA_LIMIT_MIB = 3.0
+# Targets: the first frame on a window system at most as late as the ordinary Qt program's and at
+# most 1.15 x an empty window's, no more instructions than the ordinary program, peak memory at
+# most 1 MiB above it; one entry at most 20 us, the whole drop-down at most 500 us.
+ORDINARY_RATIO_LIMIT = 1.00
+EMPTY_RATIO_LIMIT = 1.15
+MEMORY_EXTRA_LIMIT_MIB = 1.0
 ENTRY_LIMIT_US = 20.0
 DROP_DOWN_LIMIT_US = 500.0
 
@@ -71,34 +76,73 @@ def start_xvfb():
     return server, ":" + number.decode().strip()
 
 
-def run_once(path, env):
+def start_weston(runtime_dir):
+    """A headless weston drawing in software, or None when weston or Qt's Wayland plugin is missing."""
+    plugin = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
+    if shutil.which("weston") is None or not os.path.exists(plugin):
+        return None, None
+    socket = "picturelist-bench"
+    server = subprocess.Popen(
+        ["weston", "--backend=headless-backend.so", "--use-pixman", "--idle-time=0", "--socket=" + socket],
+        env=dict(os.environ, XDG_RUNTIME_DIR=runtime_dir), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    deadline = time.monotonic() + 20
+    while not os.path.exists(os.path.join(runtime_dir, socket)):
+        if server.poll() is not None or time.monotonic() > deadline:
+            server.kill()
+            sys.exit("weston did not start")
+        time.sleep(0.05)
+    return server, socket
+
+
+def fields_of(output, prefix):
+    for line in output.splitlines():
+        if line.startswith(prefix + " "):
+            return dict(item.split("=", 1) for item in line.split()[1:])
+    return {}
+
+
+def run_once(path, env, first_damage=None):
+    """One start-up. With first_damage, the program is started by it (on an X server) and
+    ended once its first pixels have reached the server."""
+    command = [path] if first_damage is None else [first_damage, path]
+    if first_damage is not None:
+        env = dict(env, FIRST_FRAME_KEEP_RUNNING="1")
     started = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-    done = subprocess.run([path], env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
     ended = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-    fields = {}
-    for line in done.stdout.decode(errors="replace").splitlines():
-        if line.startswith("first-frame "):
-            fields = dict(item.split("=", 1) for item in line.split()[1:])
-    if done.returncode != 0 or not fields:
+    output = done.stdout.decode(errors="replace")
+    frame = fields_of(output, "first-frame")
+    if done.returncode != 0 or not frame:
         sys.exit("%s failed (exit status %d):\n%s" % (path, done.returncode, done.stderr.decode(errors="replace")))
-    return {
-        "first_frame_ms": (int(fields["monotonic_ns"]) - started) / 1e6,
-        "exit_ms": (ended - started) / 1e6,
-        "peak_mib": int(fields["vmhwm_kib"]) / MIB,
-    }
+    sample = {"peak_mib": int(frame["vmhwm_kib"]) / MIB}
+    if first_damage is None:
+        sample["exit_ms"] = (ended - started) / 1e6
+    else:
+        started = int(fields_of(output, "spawn")["monotonic_ns"])
+        sample["first_damage_ms"] = (int(fields_of(output, "first-damage")["monotonic_ns"]) - started) / 1e6
+    sample["first_frame_ms"] = (int(frame["monotonic_ns"]) - started) / 1e6
+    return sample
 
 
-def measure_startup(bench_dir, env, runs):
+def measure_startup(bench_dir, env, runs, first_damage=None):
+    """Medians of each measure, and the medians of picturelist's ratio to each other program
+    within a round (the runs of one round share the machine's load of that moment)."""
     paths = [os.path.join(bench_dir, name) for name in PROGRAMS]
     # One discarded round: the first start after a build pays for cold caches (fontconfig, disk).
     for path in paths:
-        run_once(path, env)
+        run_once(path, env, first_damage)
     samples = {name: [] for name in PROGRAMS}
     for _ in range(runs):
         for name, path in zip(PROGRAMS, paths):
-            samples[name].append(run_once(path, env))
-    return {name: {key: statistics.median(s[key] for s in runs_of) for key in runs_of[0]}
-            for name, runs_of in samples.items()}
+            samples[name].append(run_once(path, env, first_damage))
+    keys = samples[PROGRAMS[0]][0].keys()
+    medians = {name: {key: statistics.median(s[key] for s in runs_of) for key in keys}
+               for name, runs_of in samples.items()}
+    ratios = {other: {key: statistics.median(ours[key] / theirs[key]
+                                             for ours, theirs in zip(samples[PROGRAMS[0]], samples[other]))
+                      for key in keys}
+              for other in OTHERS}
+    return medians, ratios
 
 
 def count_startup_instructions(bench_dir, env):
@@ -149,64 +193,88 @@ def fmt(value, digits=1):
     return "-" if value is None else "{:,.{}f}".format(value, digits)
 
 
-def ratio(a, b):
-    return "-" if a is None or b is None or b == 0 else "{:.2f}".format(a / b)
-
-
 def main():
     args = parse_args()
     bench_dir = os.path.join(os.path.abspath(args.build), "bench")
-    for name in (*PROGRAMS, "bench_paint"):
+    for name in (*PROGRAMS, "bench_paint", "first_damage"):
         if not os.access(os.path.join(bench_dir, name), os.X_OK):
-            sys.exit("missing %s in %s: build the 'benchmarks' target first" % (name, bench_dir))
+            sys.exit("missing %s in %s: build the 'benchmarks' target first (first_damage needs the X11 and "
+                     "Xdamage headers: run scripts/install-deps.sh)" % (name, bench_dir))
     if shutil.which("Xvfb") is None or (not args.no_callgrind and shutil.which("valgrind") is None):
         sys.exit("Xvfb and valgrind are needed: run scripts/install-deps.sh")
 
     with tempfile.TemporaryDirectory(prefix="picturelist-bench-") as runtime_dir:
         os.chmod(runtime_dir, 0o700)
-        report(args, bench_dir, base_environment(runtime_dir))
+        report(args, bench_dir, runtime_dir)
 
 
-def report(args, bench_dir, env):
+def report(args, bench_dir, runtime_dir):
+    env = base_environment(runtime_dir)
+    load_before = os.getloadavg()[0]
     rows = []
     verdicts = []
 
-    def row(label, values, target="", verdict=""):
-        pl, base, empty, digits = values
-        rows.append((label, fmt(pl, digits), fmt(base, digits), fmt(empty, digits), ratio(pl, base),
-                     ratio(pl, empty), target, verdict))
+    def row(label, values, ratios=None, digits=1, target="", verdict=""):
+        """values: one per program (None: not measured); ratios: picturelist over each other
+        program, computed from the values when not given."""
+        if ratios is None:
+            ratios = [None if values[0] is None or value is None or value == 0 else values[0] / value
+                      for value in values[1:]]
+        rows.append((label, *(fmt(value, digits) for value in values),
+                     *("-" if r is None else "{:.2f}".format(r) for r in ratios), target, verdict))
 
     def judge(ok):
         verdicts.append(ok)
         return "ok" if ok else "MISSED"
 
-    startup = {}
+    def startup_rows(platform, medians, ratios, key, label, targets):
+        values = [medians[name][key] for name in PROGRAMS]
+        picked = [ratios[other][key] for other in OTHERS]
+        target, verdict = "", ""
+        if targets:
+            ordinary, empty = picked[OTHERS.index("ordinary_qt")], picked[OTHERS.index("empty_qt")]
+            target = "<= %.2f x ordinary, <= %.2f x empty" % (ORDINARY_RATIO_LIMIT, EMPTY_RATIO_LIMIT)
+            verdict = judge(ordinary <= ORDINARY_RATIO_LIMIT and empty <= EMPTY_RATIO_LIMIT)
+        row("%s, %s (ms)" % (label, platform), values, picked, 1, target, verdict)
+
     offscreen = dict(env, QT_QPA_PLATFORM="offscreen")
-    startup["offscreen"] = measure_startup(bench_dir, offscreen, args.runs)
+    startup = {"offscreen": measure_startup(bench_dir, offscreen, args.runs)}
     server, display = start_xvfb()
     try:
-        startup["Xvfb"] = measure_startup(bench_dir, dict(env, DISPLAY=display, QT_QPA_PLATFORM="xcb"), args.runs)
+        startup["Xvfb"] = measure_startup(bench_dir, dict(env, DISPLAY=display, QT_QPA_PLATFORM="xcb"), args.runs,
+                                          os.path.join(bench_dir, "first_damage"))
     finally:
         server.terminate()
         server.wait()
+    weston, socket = start_weston(runtime_dir)
+    if weston is not None:
+        try:
+            startup["weston"] = measure_startup(
+                bench_dir, dict(env, WAYLAND_DISPLAY=socket, QT_QPA_PLATFORM="wayland"), args.runs)
+        finally:
+            weston.terminate()
+            weston.wait()
 
-    for platform, medians in startup.items():
-        pl, base, empty = (medians[name] for name in PROGRAMS)
-        limit = STARTUP_RATIO_LIMIT * base["first_frame_ms"]
-        row("start-up to first frame, %s (ms)" % platform,
-            (pl["first_frame_ms"], base["first_frame_ms"], empty["first_frame_ms"], 1),
-            "<= 1.10 x baseline", judge(pl["first_frame_ms"] <= limit))
-        row("  start to exit, %s (ms, for reference)" % platform,
-            (pl["exit_ms"], base["exit_ms"], empty["exit_ms"], 1))
+    medians, ratios = startup["offscreen"]
+    startup_rows("offscreen", medians, ratios, "first_frame_ms", "first frame", False)
+    startup_rows("offscreen", medians, ratios, "exit_ms", "  start to exit", False)
+    medians, ratios = startup["Xvfb"]
+    startup_rows("Xvfb", medians, ratios, "first_damage_ms", "first pixels at the X server", True)
+    startup_rows("Xvfb", medians, ratios, "first_frame_ms", "  first frame in the program", False)
+    if "weston" in startup:
+        medians, ratios = startup["weston"]
+        startup_rows("weston", medians, ratios, "first_frame_ms", "first frame", True)
+        startup_rows("weston", medians, ratios, "exit_ms", "  start to exit", False)
     if not args.no_callgrind:
         counts = count_startup_instructions(bench_dir, offscreen)
-        row("  start to exit, offscreen (instructions, callgrind)", (*(counts[name] for name in PROGRAMS), 0))
-    for platform, medians in startup.items():
-        pl, base, empty = (medians[name] for name in PROGRAMS)
-        extra = pl["peak_mib"] - base["peak_mib"]
-        row("peak memory at first frame, %s (MiB)" % platform,
-            (pl["peak_mib"], base["peak_mib"], empty["peak_mib"], 1),
-            "<= baseline + 3 MiB", "%s (%+.1f MiB)" % (judge(extra <= MEMORY_EXTRA_LIMIT_MIB), extra))
+        values = [counts[name] for name in PROGRAMS]
+        row("start to exit, offscreen (instructions, callgrind)", values, digits=0,
+            target="<= ordinary", verdict=judge(values[0] <= counts["ordinary_qt"]))
+    for platform, (medians, _) in startup.items():
+        values = [medians[name]["peak_mib"] for name in PROGRAMS]
+        extra = values[0] - medians["ordinary_qt"]["peak_mib"]
+        row("peak memory at first frame, %s (MiB)" % platform, values, target="<= ordinary + 1 MiB",
+            verdict="%s (%+.1f MiB)" % (judge(extra <= MEMORY_EXTRA_LIMIT_MIB), extra))
 
     paint_env = dict(offscreen, QT_LOGGING_RULES="*.warning=false")
     times = run_paint_bench(bench_dir, paint_env, ["-median", str(args.medians)])
@@ -217,23 +285,26 @@ def report(args, bench_dir, env):
     for label, ours, plain, limit in cases:
         pl = microseconds(*times[ours])
         base = microseconds(*times[plain])
-        row("%s (us)" % label, (pl, base, None, 1), "<= %g us" % limit, judge(pl <= limit))
+        row("%s (us)" % label, (pl, base, None, None), target="<= %g us" % limit, verdict=judge(pl <= limit))
     for label, ours, plain, _ in cases:
         if counts:
-            row("%s (instructions, callgrind)" % label, (counts[ours][1], counts[plain][1], None, 0))
+            row("%s (instructions, callgrind)" % label, (counts[ours][1], counts[plain][1], None, None), digits=0)
 
-    header = ("measure (median)", "picturelist", "baseline_qt", "empty_qt", "/baseline", "/empty", "target",
-              "result")
+    header = ("measure (median)", "picturelist", "baseline_qt", "ordinary_qt", "empty_qt", "/baseline", "/ordinary",
+              "/empty", "target", "result")
     widths = [max(len(r[i]) for r in [header, *rows]) for i in range(len(header))]
     print("\nStart-up: %d runs of each program per platform, alternating; painting: Qt Test median of %d, "
-          "offscreen.\n%s, %d cores, load average at the end %.2f.\n"
-          % (args.runs, args.medians, cpu_model(), os.cpu_count(), os.getloadavg()[0]))
+          "offscreen.\n%s, %d cores, load average %.2f at the start, %.2f at the end.\n"
+          % (args.runs, args.medians, cpu_model(), os.cpu_count(), load_before, os.getloadavg()[0]))
     print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:
         print("| " + " | ".join(c.ljust(w) if i == 0 else c.rjust(w) for i, (c, w) in enumerate(zip(r, widths)))
               + " |")
-    print("\nbaseline_qt for painting: a plain QComboBox of the same icon entries, painted by Qt's own delegate.")
+    print("\nStart-up ratios: median over the rounds of picturelist's time over the other program's in the same "
+          "round.\nbaseline_qt for painting: a plain QComboBox of the same icon entries, painted by Qt's own delegate.")
+    if "weston" not in startup:
+        print("No weston measurement: install weston and qt6-wayland (scripts/install-deps.sh).")
     print("All targets met." if all(verdicts) else "Some targets were MISSED.")
 
 

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QTimer>
 
@@ -82,9 +83,10 @@ void TApplication::Initialize() {
     QAccessible::installFactory(formAccessibility);
     installFontSubstitutes();
     QApplication::setStyle(new DropDownListStyle);
-    const QString icon = QStringLiteral(":/icons/mainicon.ico");
+    // The icon is a PNG, which Qt reads itself; an .ico would load image plugins at start-up.
+    const QString icon = QStringLiteral(":/icons/mainicon.png");
     if (QFile::exists(icon)) {
-        QApplication::setWindowIcon(QIcon(icon));
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(icon))));
     }
 }
 

@@ -1,12 +1,16 @@
 #include "Graphics.h"
 
+#include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QPainter>
 #include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 const String SystemChineseFace = QStringLiteral("宋体");
 
@@ -43,7 +47,40 @@ QColor mixed(const QColor& from, const QColor& towards, double share) {
                   channel(from.blue(), towards.blue()));
 }
 
+// The installed face Qt would use for a face name: the name itself when installed, otherwise its
+// first installed substitute; the name unchanged when there is none. Qt, given a face that is not
+// installed, asks fontconfig for a sorted list of every face before it tries the substitutes;
+// asking for the installed face gives the same glyphs without that. Faces are installed or
+// removed only between runs, so each name is looked up once.
+String installedFace(const String& name) {
+    static std::map<String, String> resolved;
+    if (const auto found = resolved.find(name); found != resolved.end()) {
+        return found->second;
+    }
+    const QStringList installed = QFontDatabase::families();
+    String face = name;
+    for (const QString& candidate : QStringList{name} + QFont::substitutes(name)) {
+        const auto match =
+            std::find_if(installed.begin(), installed.end(), [&](const QString& family) {
+                return family.compare(candidate, Qt::CaseInsensitive) == 0;
+            });
+        if (match != installed.end()) {
+            face = *match;
+            break;
+        }
+    }
+    resolved.emplace(name, face);
+    return face;
+}
+
 }  // namespace
+
+QImage ReadPicture(const String& path) {
+    QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
+    // Without guessing, a format Qt does not read itself still loads the one plugin named for it.
+    reader.setAutoDetectImageFormat(false);
+    return reader.read();
+}
 
 QColor TColor::resolve(const QPalette& palette) const {
     switch (kind_) {
@@ -71,11 +108,11 @@ void TFont::SetSize(int points) {
 }
 
 QFont TFont::toQFont() const {
-    QFont font(Name);
+    QFont font(installedFace(Name));
     // Characters the face lacks come from the system's Chinese face, as on the system the
     // program was made for, rather than from whatever face the user's language would suggest.
     if (Name != SystemChineseFace) {
-        font.setFamilies({Name, SystemChineseFace});
+        font.setFamilies({installedFace(Name), installedFace(SystemChineseFace)});
     }
     font.setPixelSize(std::max(1, std::abs(height_)));
     font.setBold((Style & fsBold) != 0);

@@ -13,6 +13,11 @@
 
 class QPainter;
 
+// Reads a picture in the format its name's suffix gives, PNG, BMP and XPM through Qt's own
+// readers. Left to guess, Qt first asks every image plugin whether it reads the format, loading
+// each of them.
+QImage ReadPicture(const String& path);
+
 // The face that supplies Chinese characters to every font; the application maps it to an
 // installed Song-style face.
 extern const String SystemChineseFace;

@@ -90,7 +90,7 @@ QImage toPicture(const QJsonValue& value, const Location& where) {
     if (!safeName.match(name).hasMatch()) {
         where.fail(QStringLiteral("'%1' is not the name of a picture").arg(name));
     }
-    QImage image(QStringLiteral(":/") + name);
+    QImage image = ReadPicture(QStringLiteral(":/") + name);
     if (image.isNull()) {
         where.fail(QStringLiteral("the picture '%1' is missing or unreadable").arg(name));
     }

@@ -8,6 +8,7 @@ class WindowTest : public QObject {
 
 private slots:
     void windowSettings();
+    void startsWithoutImagePlugins();
     void componentGeometry_data();
     void componentGeometry();
     void captionText();
@@ -26,11 +27,25 @@ void WindowTest::windowSettings() {
     QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, 544, 375));
     QCOMPARE(form->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Window));
-    QCOMPARE(form->font().family(), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->Font().Name, QStringLiteral("MS Sans Serif"));
     QCOMPARE(form->font().pixelSize(), 11);
-    QVERIFY(!QApplication::windowIcon().isNull());
+    // The window asks Qt for the installed face Qt itself would take for the definition's.
+    QCOMPARE(QFontInfo(form->font()).family(),
+             QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
+    QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     // The name of the desktop entry that installs with the program.
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("picturelist"));
+}
+
+// Every picture the window shows is in a format Qt reads itself; loading image plugins would cost
+// the start-up several libraries.
+void WindowTest::startsWithoutImagePlugins() {
+    const auto form = showForm();
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray mapped = maps.readAll();
+    QVERIFY(mapped.contains("libQt6Gui"));
+    QVERIFY2(!mapped.contains("/imageformats/"), "an image plugin was loaded");
 }
 
 void WindowTest::componentGeometry_data() {
