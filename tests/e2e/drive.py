@@ -191,6 +191,19 @@ def _die_with_parent():
     _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
 
 
+def _start_quietly(args, **options):
+    """Starts a server or window manager of the tests' own: silent, in a session of its own, and
+    ending with the driver."""
+    return subprocess.Popen(
+        args,
+        stdout=subprocess.DEVNULL,
+        stderr=subprocess.DEVNULL,
+        start_new_session=True,
+        preexec_fn=_die_with_parent,
+        **options,
+    )
+
+
 def _stop(process, timeout=5.0):
     """Ends a process we started: politely first, then for good."""
     if process is None or process.poll() is not None:
@@ -236,14 +249,10 @@ class Screen(_Started):
         try:
             # Without -noreset the server resets each time its last client leaves, and a client
             # connecting just then is refused.
-            self._xvfb = subprocess.Popen(
+            self._xvfb = _start_quietly(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % self.size]
                 + ["-nolisten", "tcp", "-noreset"],
                 pass_fds=(write_end,),
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-                start_new_session=True,
-                preexec_fn=_die_with_parent,
             )
             os.close(write_end)
             write_end = None
@@ -275,14 +284,7 @@ class Screen(_Started):
         env["HOME"] = self._wm_home
         for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME"):
             env.pop(name, None)
-        self._wm = subprocess.Popen(
-            ["openbox", "--sm-disable"],
-            env=env,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            start_new_session=True,
-            preexec_fn=_die_with_parent,
-        )
+        self._wm = _start_quietly(["openbox", "--sm-disable"], env=env)
 
         def managing():
             if self._wm.poll() is not None:
@@ -584,15 +586,11 @@ class WaylandScreen(Screen):
         self._log = os.path.join(self._runtime, "weston.log")
         # --debug lets weston-debug read the scene graph; --idle-time=0 keeps weston from
         # locking its screen (and stopping painting) after five idle minutes.
-        self._weston = subprocess.Popen(
+        self._weston = _start_quietly(
             ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config", "--debug", "--idle-time=0"]
             + ["--socket=" + self.SOCKET, "--width=%d" % self.OUTPUT[0], "--height=%d" % self.OUTPUT[1]]
             + ["--log=" + self._log],
             env=env,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            start_new_session=True,
-            preexec_fn=_die_with_parent,
         )
 
         def serving():
