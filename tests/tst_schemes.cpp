@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QStyleFactory>
 
 #include <cmath>
 #include <set>
@@ -84,6 +85,8 @@ private slots:
     void textReadsOnEveryScheme_data();
     void textReadsOnEveryScheme();
     void schemeChangedWhileOpenRepaints();
+    void oneFocusIndicatorInEveryStyle_data();
+    void oneFocusIndicatorInEveryStyle();
 
 private:
     const QPalette lightPalette = QApplication::palette();
@@ -192,6 +195,52 @@ void SchemesTest::schemeChangedWhileOpenRepaints() {
     QVERIFY(readsOnDark(field));
     // The window around the list takes the scheme's window colour.
     QCOMPARE(grabImage(form.get()).pixel(5, 5), dark.window.rgb());
+}
+
+void SchemesTest::oneFocusIndicatorInEveryStyle_data() {
+    QTest::addColumn<QString>("styleName");
+    // Qt's own, and those of adwaita-qt6, which the test machine installs.
+    for (const char* name : {"Fusion", "Windows", "Adwaita", "Adwaita-Dark", "HighContrast"}) {
+        QTest::newRow(name) << QString::fromLatin1(name);
+    }
+}
+
+// Focused, the empty field changes only where its dotted frame runs: no style outline round the
+// control, no box beside the arrow.
+void SchemesTest::oneFocusIndicatorInEveryStyle() {
+    QFETCH(QString, styleName);
+    QStyle* style = QStyleFactory::create(styleName);
+    QVERIFY2(style != nullptr, qPrintable(styleName + QStringLiteral(" is not installed")));
+    QApplication::setStyle(style);
+    // In the active window, where styles show their focus.
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    TComboBox* combo = form->ComboBox1;
+    combo->clearFocus();
+    QTRY_VERIFY(!combo->hasFocus());
+    const QImage unfocused = grabImage(combo);
+    // Reached with the keyboard, as some styles show only such focus.
+    combo->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(combo->hasFocus());
+    const QImage focused = grabImage(combo);
+
+    const QRect frame = combo->fieldRect();
+    int framePixels = 0;
+    for (int y = 0; y < focused.height(); ++y) {
+        for (int x = 0; x < focused.width(); ++x) {
+            if (focused.pixel(x, y) == unfocused.pixel(x, y)) {
+                continue;
+            }
+            const bool onFrame =
+                frame.contains(x, y) && !frame.adjusted(1, 1, -1, -1).contains(x, y);
+            QVERIFY2(
+                onFrame,
+                qPrintable(
+                    QStringLiteral("%1 marks the focus at %2,%3").arg(styleName).arg(x).arg(y)));
+            ++framePixels;
+        }
+    }
+    QVERIFY(framePixels > frame.width());
 }
 
 QTEST_MAIN(SchemesTest)
