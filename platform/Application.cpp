@@ -77,8 +77,8 @@ void TApplication::Initialize() {
         static char* argv[] = {program_invocation_name, nullptr};
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
     }
-    // Window managers and docks match the window to the program's desktop entry by this name.
     SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
+    // Window managers and docks match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
     QAccessible::installFactory(formAccessibility);
     installFontSubstitutes();
