@@ -13,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMetaProperty>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -26,7 +25,22 @@ namespace {
 // arithmetic never to overflow.
 constexpr int LargestComponentSize = 100000;
 
+// Long enough for any name a designer gives; a longer one is a faulty definition.
+constexpr qsizetype LongestComponentName = 64;
+
 using TabOrder = std::vector<std::pair<int, QWidget*>>;
+
+// A letter or '_', then letters, digits and '_', all in ASCII.
+bool isIdentifier(const String& name) {
+    const auto letter = [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+    };
+    const auto letterOrDigit = [&](QChar c) {
+        return letter(c) || (c >= u'0' && c <= u'9');
+    };
+    return !name.isEmpty() && name.size() <= LongestComponentName && letter(name.front()) &&
+           std::all_of(name.begin() + 1, name.end(), letterOrDigit);
+}
 
 struct Geometry {
     std::optional<int> left, top, width, height;
@@ -164,13 +178,12 @@ Scale loadFormSettings(TForm& form, const QJsonObject& root, const Location& whe
 // settings applied; then it comes into being.
 void loadComponent(TForm& form, const QJsonValue& entry, const Location& where, const Scale& scale,
                    TabOrder& tabOrder) {
-    static const QRegularExpression identifier(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,63}$"));
     const Location list = where.entry(QStringLiteral("components"));
     const QJsonObject description = toObject(entry, list);
     const String name =
         toText(description.value(QLatin1String("name")), list.entry(QStringLiteral("name")));
     const Location at = where.component(name);
-    if (!identifier.match(name).hasMatch()) {
+    if (!isIdentifier(name)) {
         at.fail(QStringLiteral("a component's name must be an identifier"));
     }
     if (form.findChild<QObject*>(name, Qt::FindDirectChildrenOnly) != nullptr) {

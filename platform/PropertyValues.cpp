@@ -1,7 +1,7 @@
 #include "PropertyValues.h"
 
 #include <QJsonArray>
-#include <QRegularExpression>
+#include <QStringTokenizer>
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +14,33 @@ namespace {
 
 // Far above any text a window shows; a larger font would only cost time and memory to draw.
 constexpr int LargestFontHeight = 1000;
+
+bool isPlainNameCharacter(QChar character) {
+    const char16_t c = character.unicode();
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
+           c == u'_' || c == u'-';
+}
+
+// "folder/name.suffix": plain names in ASCII, no empty part, no "..", a lower-case suffix.
+// Checked by hand: a regular expression would be compiled, and its library's code read in, on
+// every start for one short name.
+bool isPictureName(const String& name) {
+    const qsizetype dot = name.lastIndexOf(u'.');
+    if (dot <= 0 || dot == name.size() - 1) {
+        return false;
+    }
+    const QStringView suffix = QStringView(name).sliced(dot + 1);
+    if (!std::all_of(suffix.begin(), suffix.end(),
+                     [](QChar c) { return c >= u'a' && c <= u'z'; })) {
+        return false;
+    }
+    for (const QStringView part : QStringView(name).first(dot).tokenize(u'/')) {
+        if (part.isEmpty() || !std::all_of(part.begin(), part.end(), isPlainNameCharacter)) {
+            return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace
 
@@ -85,9 +112,7 @@ TFont toFont(const QJsonValue& value, const Location& where) {
 // Pictures come from the program's own resources, never from a file.
 QImage toPicture(const QJsonValue& value, const Location& where) {
     const String name = toText(value, where);
-    static const QRegularExpression safeName(
-        QStringLiteral("^[A-Za-z0-9_-]+(/[A-Za-z0-9_-]+)*\\.[a-z]+$"));
-    if (!safeName.match(name).hasMatch()) {
+    if (!isPictureName(name)) {
         where.fail(QStringLiteral("'%1' is not the name of a picture").arg(name));
     }
     QImage image = ReadPicture(QStringLiteral(":/") + name);

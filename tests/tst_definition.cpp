@@ -128,6 +128,13 @@ void DefinitionTest::faultyDefinition_data() {
     QTest::newRow("picture outside the resources")
         << mutated(withSetting("Image3", "Picture", "../x.bmp"))
         << "'../x.bmp' is not the name of a picture";
+    for (const char* name :
+         {"pictures//reference.bmp", "pictures/reference.BMP", "pictures/reference.", ".bmp",
+          "pictures/a.b.bmp", "pictures/r\u00e9f.bmp", "pictures/"}) {
+        QTest::addRow("picture name %s", name)
+            << mutated(withSetting("Image3", "Picture", QString::fromUtf8(name)))
+            << QStringLiteral("'%1' is not the name of a picture").arg(QString::fromUtf8(name));
+    }
     QTest::newRow("strip of the wrong size")
         << mutated(withSetting("ImageList1", "Width", 15))
         << "'Bitmap': A 32 x 16 strip is not a row of 15 x 16 pictures";
@@ -163,6 +170,13 @@ void DefinitionTest::faultyDefinition_data() {
         << mutated(
                onComponent("Image1", [](QJsonObject& c) { c[QLatin1String("name")] = "Image 1"; }))
         << "component 'Image 1': a component's name must be an identifier";
+    for (const QString& name : {QStringLiteral("1Image"), QStringLiteral("Image-1"),
+                                QStringLiteral("Bild\u00e4"), QString(65, u'a'), QString()}) {
+        QTest::addRow("component name \"%s\"", qPrintable(name))
+            << mutated(
+                   onComponent("Image1", [&](QJsonObject& c) { c[QLatin1String("name")] = name; }))
+            << QStringLiteral("a component's name must be an identifier");
+    }
 }
 
 void DefinitionTest::faultyDefinition() {
