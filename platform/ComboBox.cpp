@@ -12,6 +12,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -106,6 +107,34 @@ private:
 TComboBox::TComboBox(QWidget* parent)
     : QComboBox(parent), items_(std::make_unique<EntryList>(*this)) {
     setMaxVisibleItems(DropDownCount);
+}
+
+TComboBox::~TComboBox() = default;
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+    if (style == style_) {
+        return;
+    }
+    style_ = style;
+    if (listPrepared_) {
+        useDelegateOfStyle();
+    }
+    update();
+}
+
+void TComboBox::showPopup() {
+    prepareList();
+    QComboBox::showPopup();
+}
+
+// Qt builds the drop-down's list and the frame it opens in only when they are first asked for,
+// and many runs never open the list; it is made ready for us just before it first opens.
+void TComboBox::prepareList() {
+    if (listPrepared_) {
+        return;
+    }
+    listPrepared_ = true;
+    useDelegateOfStyle();
     QAbstractItemView* list = view();
     list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->installEventFilter(this);
@@ -121,22 +150,16 @@ TComboBox::TComboBox(QWidget* parent)
             });
 }
 
-TComboBox::~TComboBox() = default;
-
-void TComboBox::SetStyle(TComboBoxStyle style) {
-    if (style == style_) {
-        return;
-    }
-    style_ = style;
-    if (style_ == csOwnerDrawVariable) {
+void TComboBox::useDelegateOfStyle() {
+    const bool ownerDrawing = standardDelegate_ != nullptr;
+    if (style_ == csOwnerDrawVariable && !ownerDrawing) {
         standardDelegate_ = itemDelegate();
         setItemDelegate(new OwnerDrawDelegate(this));
-    } else {
+    } else if (style_ != csOwnerDrawVariable && ownerDrawing) {
         QAbstractItemDelegate* ownerDraw = itemDelegate();
-        setItemDelegate(standardDelegate_);
+        setItemDelegate(std::exchange(standardDelegate_, nullptr));
         delete ownerDraw;
     }
-    update();
 }
 
 void TComboBox::SetItemHeight(int height) {
@@ -270,6 +293,9 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {
+    if (!listPrepared_) {
+        return QComboBox::eventFilter(watched, event);
+    }
     QAbstractItemView* list = view();
     // Qt's drop-down closes on F4 as soon as the key is announced as a possible shortcut, which
     // on some platforms comes before the key itself.

@@ -77,6 +77,8 @@ public:
     // rectangle when there is no entry) and draws the focus frame when the state asks for it.
     void drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state);
 
+    void showPopup() override;
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -86,6 +88,8 @@ private:
     class EntryList;
     friend class EntryList;
 
+    void prepareList();
+    void useDelegateOfStyle();
     int measureItem(int index);
     void defaultDrawItem(int index, const TRect& rect);
     bool openListKeyPress(const QKeyEvent& event);
@@ -93,6 +97,7 @@ private:
 
     std::unique_ptr<TStrings> items_;
     QAbstractItemDelegate* standardDelegate_ = nullptr;  // Qt's own, kept while ours paints
+    bool listPrepared_ = false;
     TCanvas canvas_;
     TComboBoxStyle style_ = csDropDownList;
     int itemHeight_ = 16;

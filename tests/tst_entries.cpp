@@ -27,6 +27,7 @@ private slots:
     void listFaceIsTheFirstInstalledSubstitute();
     void dropDownShowsEightRowsAndScrolls();
     void hoverSelectsOnlyThatRowAndClickPicksIt();
+    void listBuiltBeforeItFirstOpensIsOwnerDrawn();
     void keyboardOnTheClosedList_data();
     void keyboardOnTheClosedList();
     void keyboardInTheOpenList();
@@ -248,6 +249,26 @@ void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
     QTRY_VERIFY(!view->isVisible());
     QCOMPARE(combo->ItemIndex(), 3);
     QCOMPARE(combo->Text(), QStringLiteral("3"));
+}
+
+// Typing on the closed field makes Qt build the drop-down's list before it has ever opened; the
+// list still opens with the owner's entries.
+void EntriesTest::listBuiltBeforeItFirstOpensIsOwnerDrawn() {
+    TComboBox* combo = form->ComboBox1;
+    combo->setFocus();
+    QTest::keyClick(combo, Qt::Key_7);
+    QCOMPARE(combo->ItemIndex(), 7);
+    combo->showPopup();
+    QAbstractItemView* view = combo->view();
+    QTRY_VERIFY(view->isVisible());
+    const QImage rows = grabImage(view->viewport());
+    for (const int row : {6, 7}) {
+        const QRect rect = view->visualRect(view->model()->index(row, 0));
+        const TBitmap& expected = row == 7 ? *SelectedBitmap : *ItemBitmap;
+        QCOMPARE(rows.copy(rect.left() + 1, rect.top() + 1, 14, 14),
+                 expected.image().copy(1, 1, 14, 14));
+    }
+    combo->hidePopup();
 }
 
 void EntriesTest::keyboardOnTheClosedList_data() {
