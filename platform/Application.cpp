@@ -13,6 +13,9 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <thread>
+
+#include <fontconfig/fontconfig.h>
 
 namespace {
 
@@ -72,6 +75,11 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     if (QCoreApplication::instance() == nullptr) {
+        // Qt reads the system's font configuration (about 10 ms) only when the first text is
+        // laid out. A second core reads it while Qt connects to the window system, so Qt finds
+        // it ready; fontconfig lets two threads start it at once, and this one is joined before
+        // any window exists.
+        const std::jthread fontConfiguration([] { FcInit(); });
         // The program takes no arguments; Qt is told only the program's name.
         static int argc = 1;
         static char* argv[] = {program_invocation_name, nullptr};

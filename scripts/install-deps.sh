@@ -3,7 +3,7 @@
 # machine. Does nothing when everything is already there.
 set -eu
 
-packages="cmake make g++ qt6-base-dev fonts-arphic-uming \
+packages="cmake make g++ qt6-base-dev libfontconfig-dev fonts-arphic-uming \
 xvfb xauth xdotool x11-utils imagemagick openbox wmctrl \
 dbus at-spi2-core python3 python3-pyatspi desktop-file-utils dpkg-dev file \
 clang libclang-rt-14-dev valgrind libx11-dev libxdamage-dev \
