@@ -92,10 +92,14 @@ void TApplication::Initialize() {
     installFontSubstitutes();
     QApplication::setStyle(new DropDownListStyle);
     // The icon is a PNG, which Qt reads itself; an .ico would load image plugins at start-up.
-    const QString icon = QStringLiteral(":/icons/mainicon.png");
-    if (QFile::exists(icon)) {
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(icon))));
-    }
+    // Nothing in the first frame needs it: it is read once the message loop runs, which on a
+    // window system is while the window waits to be exposed.
+    QTimer::singleShot(0, qApp, [] {
+        const QString icon = QStringLiteral(":/icons/mainicon.png");
+        if (QFile::exists(icon)) {
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(icon))));
+        }
+    });
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {

@@ -18,7 +18,8 @@ public:
     TApplication& operator=(const TApplication&) = delete;
 
     // Readies the application: Qt itself (unless a test has already started it), the error box
-    // for handlers' errors, the style, the font substitutes and the application's icon.
+    // for handlers' errors, the style, the font substitutes and, once the message loop runs, the
+    // application's icon.
     void Initialize();
 
     // Builds a window of the given class from its definition and keeps it until Run ends;

@@ -32,7 +32,8 @@ void WindowTest::windowSettings() {
     // The window asks Qt for the installed face Qt itself would take for the definition's.
     QCOMPARE(QFontInfo(form->font()).family(),
              QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
-    QCOMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    // The icon may come after the first frame, but comes.
+    QTRY_COMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
     // The name of the desktop entry that installs with the program.
     QCOMPARE(QGuiApplication::desktopFileName(), QStringLiteral("picturelist"));
 }
