@@ -1,14 +1,14 @@
 #!/usr/bin/python3
 """Runs the benchmarks of bench/ and prints one table of medians and ratios.
 
-Start-up: picturelist_firstframe, baseline_qt, ordinary_qt and empty_qt are run in turn
-(A B C D A B C D ...), on the offscreen platform, on one Xvfb server and, when weston and Qt's
-Wayland plugin are installed, on one headless weston started for the run. Each program prints
-the CLOCK_MONOTONIC time of its first painted frame and its peak resident memory (VmHWM) at
-that moment; the driver reads the same clock just before it starts the process, so the
-difference is the start-up time from the spawn to the first frame. On Xvfb, first_damage
-starts each program and also reports when its first pixels reached the X server (the first
-damage to one of its windows). Ratios are medians of the ratios of the runs of one round.
+Start-up: picturelist_firstframe, baseline_qt, ordinary_qt and empty_qt are run in rounds, each
+program once per round and each round in a shuffled order, on the offscreen platform, on one Xvfb
+server and, when weston and Qt's Wayland plugin are installed, on one headless weston started for
+the run. Each program prints the CLOCK_MONOTONIC time of its first painted frame and its peak
+resident memory (VmHWM) at that moment; the driver reads the same clock just before it starts the
+process, so the difference is the start-up time from the spawn to the first frame. On Xvfb,
+first_damage starts each program and also reports when its first pixels reached the X server (the
+first damage to one of its windows). Ratios are medians of the ratios of the runs of one round.
 
 Painting: bench_paint (Qt Test QBENCHMARK) once with wall time (median of several runs) and
 once under -callgrind, whose instruction counts do not depend on the machine's load.
@@ -16,6 +16,7 @@ once under -callgrind, whose instruction counts do not depend on the machine's l
 
 import argparse
 import os
+import random
 import shutil
 import statistics
 import subprocess
@@ -41,7 +42,7 @@ DROP_DOWN_LIMIT_US = 500.0
 def parse_args():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", nargs="?", default="build-bench", help="the Release build directory")
-    parser.add_argument("--runs", type=int, default=15, help="runs of each start-up program per platform")
+    parser.add_argument("--runs", type=int, default=30, help="runs of each start-up program per platform")
     parser.add_argument("--medians", type=int, default=21, help="Qt Test -median for the painting")
     parser.add_argument("--no-callgrind", action="store_true", help="skip the instruction counts")
     args = parser.parse_args()
@@ -132,8 +133,11 @@ def measure_startup(bench_dir, env, runs, first_damage=None):
     for path in paths:
         run_once(path, env, first_damage)
     samples = {name: [] for name in PROGRAMS}
+    # Each round in its own order: a program that always ran first, or always after the same
+    # one, would carry whatever that place in the round does to the machine.
+    shuffle = random.Random(1)
     for _ in range(runs):
-        for name, path in zip(PROGRAMS, paths):
+        for name, path in shuffle.sample(list(zip(PROGRAMS, paths)), len(PROGRAMS)):
             samples[name].append(run_once(path, env, first_damage))
     keys = samples[PROGRAMS[0]][0].keys()
     medians = {name: {key: statistics.median(s[key] for s in runs_of) for key in keys}
@@ -293,7 +297,7 @@ def report(args, bench_dir, runtime_dir):
     header = ("measure (median)", "picturelist", "baseline_qt", "ordinary_qt", "empty_qt", "/baseline", "/ordinary",
               "/empty", "target", "result")
     widths = [max(len(r[i]) for r in [header, *rows]) for i in range(len(header))]
-    print("\nStart-up: %d runs of each program per platform, alternating; painting: Qt Test median of %d, "
+    print("\nStart-up: %d runs of each program per platform, in shuffled rounds; painting: Qt Test median of %d, "
           "offscreen.\n%s, %d cores, load average %.2f at the start, %.2f at the end.\n"
           % (args.runs, args.medians, cpu_model(), os.cpu_count(), load_before, os.getloadavg()[0]))
     print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
