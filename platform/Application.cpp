@@ -15,6 +15,8 @@
 #include <cstdio>
 #include <thread>
 
+#include <malloc.h>
+
 #include <fontconfig/fontconfig.h>
 
 namespace {
@@ -49,6 +51,18 @@ void installFontSubstitutes() {
          QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
 }
 
+// Start-up makes short-lived blocks of a few hundred KiB: Qt copies a face's whole table of
+// embedded bitmaps each time it makes a font engine, only to see whether there is one. glibc maps
+// each such block afresh and unmaps it when it is freed, so every page of the next one faults in
+// anew (about a hundred for the Song face); kept in the heap, the next block reuses the pages.
+void keepLargeBlocksInTheHeap() {
+#ifdef __GLIBC__
+    constexpr int LargeBlock = 1024 * 1024;
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+    mallopt(M_TRIM_THRESHOLD, LargeBlock);
+#endif
+}
+
 // Screen readers take only a frame for a top-level window, the one they announce by its title;
 // Qt presents a form, being a plain widget, as a filler.
 QAccessibleInterface* formAccessibility(const QString& /*className*/, QObject* object) {
@@ -75,6 +89,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     if (QCoreApplication::instance() == nullptr) {
+        keepLargeBlocksInTheHeap();
         // Qt reads the system's font configuration (about 10 ms) only when the first text is
         // laid out. A second core reads it while Qt connects to the window system, so Qt finds
         // it ready; fontconfig lets two threads start it at once, and this one is joined before
