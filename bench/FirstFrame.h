@@ -39,8 +39,8 @@ private:
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long long nanoseconds =
             static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-        std::printf("first-frame monotonic_ns=%lld vmhwm_kib=%ld\n", nanoseconds,
-                    peakResidentKib());
+        std::printf("first-frame monotonic_ns=%lld vmhwm_kib=%ld rssanon_kib=%ld\n", nanoseconds,
+                    statusKib("VmHWM:"), statusKib("RssAnon:"));
         std::fflush(stdout);
         // Ending here would hold back what the program has not yet sent to the window system
         // until its tear-down is over; whoever watches the window system ends it instead.
@@ -49,12 +49,14 @@ private:
         }
     }
 
-    static long peakResidentKib() {
+    // A line of /proc/self/status in KiB: VmHWM is the peak resident memory so far, RssAnon the
+    // part of today's that no file backs (heap, stacks, the program's own copies).
+    static long statusKib(const std::string& field) {
         std::ifstream status("/proc/self/status");
         std::string line;
         while (std::getline(status, line)) {
-            if (line.rfind("VmHWM:", 0) == 0) {
-                return std::stol(line.substr(6));
+            if (line.rfind(field, 0) == 0) {
+                return std::stol(line.substr(field.size()));
             }
         }
         return -1;

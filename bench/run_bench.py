@@ -115,7 +115,7 @@ def run_once(path, env, first_damage=None):
     frame = fields_of(output, "first-frame")
     if done.returncode != 0 or not frame:
         sys.exit("%s failed (exit status %d):\n%s" % (path, done.returncode, done.stderr.decode(errors="replace")))
-    sample = {"peak_mib": int(frame["vmhwm_kib"]) / MIB}
+    sample = {"peak_mib": int(frame["vmhwm_kib"]) / MIB, "anon_mib": int(frame["rssanon_kib"]) / MIB}
     if first_damage is None:
         sample["exit_ms"] = (ended - started) / 1e6
     else:
@@ -279,6 +279,10 @@ def report(args, bench_dir, runtime_dir):
         extra = values[0] - medians["ordinary_qt"]["peak_mib"]
         row("peak memory at first frame, %s (MiB)" % platform, values, target="<= ordinary + 1 MiB",
             verdict="%s (%+.1f MiB)" % (judge(extra <= MEMORY_EXTRA_LIMIT_MIB), extra))
+        # What no file backs; the rest of the peak is pages of libraries and fonts, which the page
+        # cache shares with every other program that maps them.
+        row("  anonymous memory at first frame, %s (MiB)" % platform,
+            [medians[name]["anon_mib"] for name in PROGRAMS])
 
     paint_env = dict(offscreen, QT_LOGGING_RULES="*.warning=false")
     times = run_paint_bench(bench_dir, paint_env, ["-median", str(args.medians)])
