@@ -42,4 +42,12 @@ QJsonObject toObject(const QJsonValue& value, const Location& where);
 void allowOnly(const QJsonObject& object, std::initializer_list<const char*> keys,
                const Location& where);
 
+// The names a definition gives (components, pictures) are spelled in ASCII.
+inline bool isAsciiLetter(QChar c) {
+    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+}
+inline bool isAsciiDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+
 }  // namespace definition

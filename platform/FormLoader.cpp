@@ -33,10 +33,10 @@ using TabOrder = std::vector<std::pair<int, QWidget*>>;
 // A letter or '_', then letters, digits and '_', all in ASCII.
 bool isIdentifier(const String& name) {
     const auto letter = [](QChar c) {
-        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c == u'_';
+        return isAsciiLetter(c) || c == u'_';
     };
     const auto letterOrDigit = [&](QChar c) {
-        return letter(c) || (c >= u'0' && c <= u'9');
+        return letter(c) || isAsciiDigit(c);
     };
     return !name.isEmpty() && name.size() <= LongestComponentName && letter(name.front()) &&
            std::all_of(name.begin() + 1, name.end(), letterOrDigit);

@@ -15,10 +15,8 @@ namespace {
 // Far above any text a window shows; a larger font would only cost time and memory to draw.
 constexpr int LargestFontHeight = 1000;
 
-bool isPlainNameCharacter(QChar character) {
-    const char16_t c = character.unicode();
-    return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') ||
-           c == u'_' || c == u'-';
+bool isPlainNameCharacter(QChar c) {
+    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'-';
 }
 
 // "folder/name.suffix": plain names in ASCII, no empty part, no "..", a lower-case suffix.
