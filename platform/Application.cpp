@@ -21,7 +21,19 @@
 
 namespace {
 
-TApplication theApplication;
+// The application object is never destroyed. The exit handlers run it down in no order of ours:
+// after main has returned when start-up failed, or in the middle of the message loop when Qt ends
+// the program itself (its X11 plugin calls exit when the display connection breaks). Qt is half
+// torn down by then, and destroying the windows there crashes. Run destroys them, and Qt, in
+// order on the way out; what is left at exit is left to the system.
+union ApplicationStorage {
+    ApplicationStorage() : application() {}
+    ~ApplicationStorage() {}  // NOLINT(modernize-use-equals-default): must not destroy the member
+    ApplicationStorage(const ApplicationStorage&) = delete;
+    ApplicationStorage& operator=(const ApplicationStorage&) = delete;
+
+    TApplication application;
+} applicationStorage;
 
 // Qt's default style opens a list that cannot be edited as a menu over the field, showing every
 // entry at once. A drop-down list opens below its field and scrolls past its row limit.
@@ -74,18 +86,11 @@ QAccessibleInterface* formAccessibility(const QString& /*className*/, QObject* o
 
 }  // namespace
 
-TApplication* const Application = &theApplication;
+TApplication* const Application = &applicationStorage.application;
 
 TApplication::TApplication() = default;
 
-// Run tears Qt down before the program ends. When start-up failed, Qt is still up here, after
-// main has returned, where some of its own statics are already gone: it is left to the system
-// rather than torn down half-way.
-TApplication::~TApplication() {
-    if (qtApplication_) {
-        static_cast<void>(qtApplication_.release());
-    }
-}
+TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
     if (QCoreApplication::instance() == nullptr) {

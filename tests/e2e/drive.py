@@ -295,6 +295,11 @@ class Screen(_Started):
 
         wait_until(managing, what="openbox to manage the screen")
 
+    def kill_server(self):
+        """Takes the display away as a crash or a logout does: the X server dies at once."""
+        self._xvfb.kill()
+        self._xvfb.wait()
+
     def stop(self):
         _stop(self._wm)
         self._wm = None
@@ -599,6 +604,11 @@ class WaylandScreen(Screen):
             return os.path.exists(self.socket) and self.scene_graph(check=False) is not None
 
         wait_until(serving, what="weston to take clients")
+
+    def kill_server(self):
+        """The compositor dies at once; the X screen it was shown on stays."""
+        self._weston.kill()
+        self._weston.wait()
 
     def stop(self):
         _stop(self._weston)

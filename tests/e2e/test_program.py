@@ -94,16 +94,24 @@ class View:
         )
 
 
-class ProgramTest(unittest.TestCase):
-    """Each test starts the program afresh on a shared screen."""
+def new_screen():
+    return WaylandScreen() if OPTIONS.wayland else Screen(window_manager=OPTIONS.window_manager)
+
+
+class WindowTestCase(unittest.TestCase):
+    """Each test starts the program afresh on a shared screen; helpers to read the window."""
 
     screen = None
 
     @classmethod
     def setUpClass(cls):
-        cls.screen = WaylandScreen() if OPTIONS.wayland else Screen(window_manager=OPTIONS.window_manager)
+        cls.screen = new_screen()
         cls.addClassCleanup(cls.screen.stop)
         cls.screen.start()
+        cls.load_pictures()
+
+    @classmethod
+    def load_pictures(cls):
         pictures = os.path.join(OPTIONS.source, "resources", "pictures")
         cls.reference = Image.load(os.path.join(pictures, "reference.bmp"))
         # The image list hands its pictures out on white: transparent pixels show white.
@@ -185,8 +193,9 @@ class ProgramTest(unittest.TestCase):
     def window_state(self):
         return self.screen.run(["xprop", "-id", str(self.program.window), "_NET_WM_STATE"]).stdout
 
-    # Tests ---------------------------------------------------------------------------------
 
+
+class ProgramTest(WindowTestCase):
     def test_window_opens_where_its_definition_places_it(self):
         if self.screen.wayland:
             # The compositor chooses where the window goes: a Wayland client cannot place it.
@@ -457,6 +466,46 @@ class ProgramTest(unittest.TestCase):
         self.assertEqual(status, 0, self.program.output())
         self.assertEqual(self.program.output(), "", "nothing on stderr")
         self.assertEqual(self.program.files_written(), [])
+
+
+class DisplayLossTest(WindowTestCase):
+    """The display goes away under the running program: each test takes a screen of its own.
+
+    Qt ends a program whose display connection breaks with its message and status 1; nothing
+    of ours may turn that into a crash."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.load_pictures()
+
+    def setUp(self):
+        self.screen = new_screen()
+        self.addCleanup(self.screen.stop)
+        self.screen.start()
+        super().setUp()
+
+    def assert_ends_as_qt_does(self):
+        status = self.program.wait_for_exit(timeout=10)
+        output = self.program.output()
+        self.assertEqual(status, 1, f"status {status} (a negative status is the signal that ended it):\n{output}")
+        self.assertIn("connection broke", output)
+
+    def test_display_server_killed_with_the_list_closed(self):
+        self.screen.wait_for_screen(lambda image: self.painted(self.view(image)), what="the window to be painted")
+        self.screen.kill_server()
+        self.assert_ends_as_qt_does()
+
+    def test_display_server_killed_with_the_list_open(self):
+        self.open_list()
+        self.screen.kill_server()
+        self.assert_ends_as_qt_does()
+
+    def test_window_killed_by_its_connection(self):
+        if self.screen.wayland:
+            self.skipTest("an X window system closes a client's connection (xkill)")
+        self.screen.wait_for_screen(lambda image: self.painted(self.view(image)), what="the window to be painted")
+        self.screen.xdotool("windowkill", self.program.window)
+        self.assert_ends_as_qt_does()
 
 
 def main():
