@@ -16,7 +16,7 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     QPainter painter(this);
-    painter.drawImage(QPoint(0, 0), bitmap.image());
+    DrawCrisp(painter, bitmap.image().rect(), bitmap.image());
 }
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {

@@ -75,6 +75,16 @@ String installedFace(const String& name) {
 
 }  // namespace
 
+void DrawCrisp(QPainter& painter, const QRect& target, const QImage& picture) {
+    // Qt smooths pictures it scales on any screen of more than one device pixel per pixel. A
+    // picture of a few pixels smoothed to twice its size is a blur; each of its pixels is drawn
+    // as a block instead, in the picture's own colours.
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawImage(target, picture);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
 QImage ReadPicture(const String& path) {
     QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
     // Without guessing, a format Qt does not read itself still loads the one plugin named for it.
@@ -186,8 +196,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
         std::replace(line, line + width, keyRgb, brushRgb);
     }
-    // Nearest-neighbour scaling keeps small pictures crisp on high-density screens.
-    target.drawImage(dest.toQRect(), part);
+    DrawCrisp(target, dest.toQRect(), part);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {

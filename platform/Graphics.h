@@ -18,6 +18,10 @@ class QPainter;
 // each of them.
 QImage ReadPicture(const String& path);
 
+// Draws the picture scaled to the target rectangle without smoothing, as pixels are drawn on a
+// screen of any density.
+void DrawCrisp(QPainter& painter, const QRect& target, const QImage& picture);
+
 // The face that supplies Chinese characters to every font; the application maps it to an
 // installed Song-style face.
 extern const String SystemChineseFace;

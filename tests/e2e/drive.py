@@ -93,6 +93,14 @@ class Image:
         rows = [self.data[(y + r) * stride + x * 3 : (y + r) * stride + (x + width) * 3] for r in range(height)]
         return Image(width, height, b"".join(rows))
 
+    def scaled(self, factor):
+        """Each pixel as a factor x factor block, as a screen of that density shows a picture drawn crisp."""
+        rows = []
+        for y in range(self.height):
+            row = b"".join(self.data[(y * self.width + x) * 3 : (y * self.width + x) * 3 + 3] * factor for x in range(self.width))
+            rows.extend([row] * factor)
+        return Image(self.width * factor, self.height * factor, b"".join(rows))
+
     def colours(self):
         return {self.pixel(x, y) for y in range(self.height) for x in range(self.width)}
 
@@ -325,9 +333,9 @@ class Screen(_Started):
         """The environment the program under test starts in, before its own folders are added."""
         return {**self.env(), "QT_QPA_PLATFORM": "xcb"}
 
-    def program(self, path):
-        """The program at path, to be run on this screen."""
-        return Program(path, self)
+    def program(self, path, env=None):
+        """The program at path, to be run on this screen, with env added to its environment."""
+        return Program(path, self, env)
 
     def run(self, args, check=True, timeout=DEFAULT_TIMEOUT, input=None):
         return subprocess.run(
@@ -397,9 +405,10 @@ class Screen(_Started):
 class Program(_Started):
     """The program under test, run as a separate process with an empty HOME and XDG folders."""
 
-    def __init__(self, path, screen):
+    def __init__(self, path, screen, env=None):
         self.path = str(path)
         self.screen = screen
+        self.extra_env = env or {}
         self.process = None
         self.window = None
         self.home = None
@@ -415,7 +424,7 @@ class Program(_Started):
             "XDG_STATE_HOME": "state",
             "XDG_RUNTIME_DIR": "runtime",
         }
-        env = self.screen.program_env()
+        env = {**self.screen.program_env(), **self.extra_env}
         for name, folder in folders.items():
             path = os.path.join(self.home, folder)
             os.mkdir(path, 0o700)
@@ -635,8 +644,8 @@ class WaylandScreen(Screen):
             "QT_QPA_PLATFORM": "wayland",
         }
 
-    def program(self, path):
-        return WaylandProgram(path, self)
+    def program(self, path, env=None):
+        return WaylandProgram(path, self, env)
 
     def scene_graph(self, check=True):
         """Every view weston shows, top to bottom, as WaylandView; None when weston does not answer."""

@@ -508,6 +508,68 @@ class DisplayLossTest(WindowTestCase):
         self.assert_ends_as_qt_does()
 
 
+class ScaledScreenTest(WindowTestCase):
+    """At two device pixels to the pixel (QT_SCALE_FACTOR=2) every picture is drawn as blocks of
+    2 x 2 in its own colours, wherever it is painted: its image box, the open list's rows and the
+    closed field."""
+
+    SCALE = 2
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.wayland:
+            raise unittest.SkipTest("weston's output is too small for the window at twice its size")
+        cls.screen = Screen(2048, 1536, window_manager=OPTIONS.window_manager)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+        cls.load_pictures()
+        # The inside of each folder: the dotted focus frame may invert its outermost pixels.
+        cls.closed_blocks = cls.closed_folder.crop(1, 1, PICTURE - 2, PICTURE - 2).scaled(cls.SCALE)
+        cls.open_blocks = cls.open_folder.crop(1, 1, PICTURE - 2, PICTURE - 2).scaled(cls.SCALE)
+
+    def setUp(self):
+        self.program = self.screen.program(OPTIONS.program, {"QT_SCALE_FACTOR": str(self.SCALE)})
+        self.addCleanup(self.program.stop)
+        self.program.start()
+        self.program.find_window()
+        self.origin = self.program.client_geometry()[:2]
+
+    def blocks_at(self, view, blocks, left, top, right, bottom):
+        """Window points (unscaled) where the folder's inside is painted as blocks, in the area given."""
+        s = self.SCALE
+        found = view.find(blocks, left * s, top * s, right * s, bottom * s)
+        return sorted((x // s - 1, y // s - 1) for x, y in found)
+
+    def test_every_picture_is_drawn_in_blocks_of_its_own_pixels(self):
+        s = self.SCALE
+        view = self.wait_for_view(
+            lambda v: self.blocks_at(v, self.closed_blocks, *IMAGE1[:2], IMAGE1[0] + 2, IMAGE1[1] + 2)
+            and self.blocks_at(v, self.open_blocks, *IMAGE2[:2], IMAGE2[0] + 2, IMAGE2[1] + 2),
+            "the image boxes to show their folders in blocks",
+        )
+        left, top, width, height = COMBO
+        self.screen.click(*self.program.to_screen((left + width // 2) * s, (top + height // 2) * s))
+        opened_at = time.monotonic()
+        rows_area = (left - 2, top + height - 2, left + 4, top + height + VISIBLE_ROWS * ROW_HEIGHT)
+        view = self.wait_for_view(
+            lambda v: len(self.blocks_at(v, self.closed_blocks, *rows_area)) == VISIBLE_ROWS, "eight rows in blocks"
+        )
+        rows = self.blocks_at(view, self.closed_blocks, *rows_area)
+        self.assertEqual([y - rows[0][1] for x, y in rows], [i * ROW_HEIGHT for i in range(VISIBLE_ROWS)])
+
+        x, y = rows[3]
+        self.screen.move_pointer(*self.program.to_screen((x + 40) * s, (y + ROW_HEIGHT // 2) * s))
+        self.wait_for_view(
+            lambda v: self.blocks_at(v, self.open_blocks, x, y, x + 2, y + 2), "the pointed row's open folder in blocks"
+        )
+        time.sleep(max(0.0, opened_at + DOUBLE_CLICK_INTERVAL - time.monotonic()))
+        self.screen.xdotool("click", "1")
+        self.wait_for_view(
+            lambda v: self.blocks_at(v, self.open_blocks, left, top, left + 8, top + height - PICTURE + 1),
+            "the field to show the picked entry's open folder in blocks",
+        )
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the built picturelist")

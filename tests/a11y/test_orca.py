@@ -1,0 +1,301 @@
+#!/usr/bin/python3
+"""What a real screen reader says while the drop-down list is used from the keyboard.
+
+Orca runs on a virtual X screen of its own, managed by openbox, inside a D-Bus session of its own,
+with the built program beside it. Each key goes to the program through xdotool; Orca's debug log,
+written to a pseudo-terminal so that every line can be read as soon as it is written, tells what
+Orca speaks (its "SPEECH OUTPUT" lines) and what it shows in braille ("BRAILLE LINE").
+
+    test_orca.py --program build/picturelist [--log FILE]
+
+It needs Debian's `orca` and `speech-dispatcher`; no sound is made, the log is what is checked.
+The script runs itself again inside `dbus-run-session`, so no D-Bus session or DISPLAY of the
+caller is used.
+"""
+
+import argparse
+import json
+import os
+import pty
+import re
+import select
+import signal
+import shutil
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import tty
+import unittest
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
+
+from drive import DEFAULT_TIMEOUT, DriveError, Program, Screen, wait_until  # noqa: E402
+
+OPTIONS = argparse.Namespace(program=None, log=None)
+
+ENTRIES = [str(i) for i in range(10)]
+
+# How long Orca is given to say what a key should make it say, and how long its log must stay
+# quiet before a step is taken to be over. Orca logs every event it handles, so a quiet log means
+# it has nothing left to say about the key.
+SPEECH_TIMEOUT = 4.0
+QUIET = 0.4
+
+# "SPEECH OUTPUT: 'text'" is followed by the voice, a dictionary; the braille line ends the line.
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\{")
+BRAILLE = re.compile(r"BRAILLE LINE:\s+'(.*)'$")
+
+
+class OrcaLog:
+    """Orca's debug log, read line by line from a pseudo-terminal as Orca writes it."""
+
+    def __init__(self):
+        self.master, self.slave = pty.openpty()
+        # Lines as Orca writes them: no carriage returns added, nothing echoed.
+        tty.setraw(self.slave)
+        self.path = os.ttyname(self.slave)
+        self.lines = []
+        self.changed = threading.Condition()
+        self.last_write = time.monotonic()
+        self.copy = open(OPTIONS.log, "w", encoding="utf-8") if OPTIONS.log else None
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
+
+    def _read(self):
+        pending = b""
+        while True:
+            try:
+                chunk = os.read(self.master, 65536)
+            except OSError:
+                return
+            if not chunk:
+                return
+            pending += chunk
+            *complete, pending = pending.split(b"\n")
+            with self.changed:
+                for raw in complete:
+                    line = raw.decode("utf-8", errors="replace")
+                    self.lines.append(line)
+                    if self.copy:
+                        self.copy.write(line + "\n")
+                self.last_write = time.monotonic()
+                self.changed.notify_all()
+
+    def mark(self):
+        with self.changed:
+            return len(self.lines)
+
+    def since(self, mark):
+        with self.changed:
+            return self.lines[mark:]
+
+    def wait_for(self, probe, timeout):
+        """Waits until probe(lines so far) is true; returns whether it became true in time."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while not probe(self.lines):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0:
+                    return False
+                self.changed.wait(remaining)
+            return True
+
+    def wait_for_quiet(self, quiet=QUIET, timeout=DEFAULT_TIMEOUT):
+        """Waits until nothing has been written for `quiet` seconds."""
+        deadline = time.monotonic() + timeout
+        with self.changed:
+            while True:
+                now = time.monotonic()
+                if now - self.last_write >= quiet or now > deadline:
+                    return
+                self.changed.wait(min(quiet - (now - self.last_write), deadline - now))
+
+    def close(self):
+        os.close(self.slave)
+        if self.copy:
+            self.copy.close()
+
+
+def speech(lines):
+    return [m.group(1) for m in map(SPEECH.search, lines) if m]
+
+
+def braille(lines):
+    return [m.group(1) for m in map(BRAILLE.search, lines) if m]
+
+
+def names(utterance, entry):
+    """Whether an utterance says the entry as a word of its own ("5", "5 combo box"; not "15")."""
+    return re.search(r"(?<![\w.])%s(?![\w])" % re.escape(entry), utterance) is not None
+
+
+class OrcaScreen(Screen):
+    """A screen on which programs find the session's accessibility bus."""
+
+    def program_env(self):
+        env = super().program_env()
+        env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
+        env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        return env
+
+
+class Orca:
+    """The screen reader, with settings of its own: no key echo, so that a typed digit is
+    spoken only when the program announces it."""
+
+    def __init__(self, screen, log):
+        self.screen = screen
+        self.log = log
+        self.process = None
+        self.home = None
+
+    def start(self):
+        self.home = tempfile.mkdtemp(prefix="orca-home-")
+        prefs = os.path.join(self.home, "orca")
+        runtime = os.path.join(self.home, "runtime")
+        os.mkdir(prefs)
+        os.mkdir(runtime, 0o700)
+        settings = {
+            "general": {"enableKeyEcho": False, "enableEchoByWord": False, "enableEchoBySentence": False},
+            "profiles": {"default": {"profile": ["Default", "default"]}},
+            "pronunciations": {},
+            "keybindings": {},
+        }
+        with open(os.path.join(prefs, "user-settings.conf"), "w", encoding="utf-8") as stream:
+            json.dump(settings, stream)
+        # speech-dispatcher with a synthesizer that makes no sound: with the default one, which
+        # finds no sound device here, it stopped answering after the first few messages and Orca
+        # waited for it for good.
+        speechd = os.path.join(self.home, "config", "speech-dispatcher")
+        os.makedirs(os.path.join(speechd, "modules"))
+        with open(os.path.join(speechd, "speechd.conf"), "w", encoding="utf-8") as stream:
+            stream.write('AddModule "silent" "sd_generic" "silent.conf"\nDefaultModule "silent"\n')
+        with open(os.path.join(speechd, "modules", "silent.conf"), "w", encoding="utf-8") as stream:
+            stream.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "default"\nGenericLanguage "en" "en"\n')
+        env = self.screen.env()
+        env.update(
+            {
+                "HOME": self.home,
+                "XDG_RUNTIME_DIR": runtime,
+                "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
+                "XDG_DATA_HOME": os.path.join(self.home, "data"),
+                "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
+                "GSETTINGS_BACKEND": "memory",
+            }
+        )
+        self.process = subprocess.Popen(
+            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path],
+            env=env,
+            stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+            start_new_session=True,
+        )
+        ready = self.log.wait_for(
+            lambda lines: any("ORCA: Starting ATSPI registry." in line for line in lines) or self.process.poll() is not None,
+            DEFAULT_TIMEOUT,
+        )
+        if not ready or self.process.poll() is not None:
+            raise DriveError("Orca did not start:\n" + "\n".join(self.log.since(0)[-30:]))
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait(10)
+        self._stop_speech_dispatcher()
+        if self.home:
+            shutil.rmtree(self.home, ignore_errors=True)
+
+    def _stop_speech_dispatcher(self):
+        """Orca starts speech-dispatcher as a daemon of its own, which outlives it: it is ended
+        here by the process id it wrote down."""
+        if not self.home:
+            return
+        try:
+            with open(os.path.join(self.home, "runtime", "speech-dispatcher", "pid", "speech-dispatcher.pid")) as f:
+                pid = int(f.read().split()[0])
+        except (OSError, ValueError, IndexError):
+            return
+        try:
+            os.kill(pid, signal.SIGTERM)
+            wait_until(lambda: not os.path.exists("/proc/%d" % pid), timeout=5, what="speech-dispatcher to end")
+        except ProcessLookupError:
+            pass
+        except DriveError:
+            os.kill(pid, signal.SIGKILL)
+
+
+class OrcaTest(unittest.TestCase):
+    def setUp(self):
+        self.screen = OrcaScreen(window_manager=True)
+        self.screen.start()
+        self.addCleanup(self.screen.stop)
+        self.log = OrcaLog()
+        self.addCleanup(self.log.close)
+        self.orca = Orca(self.screen, self.log)
+        self.orca.start()
+        self.addCleanup(self.orca.stop)
+        self.program = self.screen.program(OPTIONS.program)
+        self.program.start()
+        self.addCleanup(self.program.stop)
+        self.program.find_window()
+
+    def step(self, action, expected):
+        """Does the action, waits for Orca to say the expected entry (or for the deadline) and
+        then for its log to go quiet; returns what was spoken and brailled meanwhile."""
+        mark = self.log.mark()
+        action()
+        if expected is not None:
+            self.log.wait_for(lambda lines: any(names(u, expected) for u in speech(lines[mark:])), SPEECH_TIMEOUT)
+        else:
+            self.log.wait_for(lambda lines: speech(lines[mark:]), SPEECH_TIMEOUT)
+        self.log.wait_for_quiet()
+        lines = self.log.since(mark)
+        return speech(lines), braille(lines)
+
+    def test_explore(self):
+        steps = [
+            ("focus", lambda: self.program.focus(), None),
+            ("Down", lambda: self.screen.key("Down"), "0"),
+            ("Down", lambda: self.screen.key("Down"), "1"),
+            ("alt+Down", lambda: self.screen.key("alt+Down"), "1"),
+            ("Down", lambda: self.screen.key("Down"), "2"),
+            ("Return", lambda: self.screen.key("Return"), "2"),
+            ("5", lambda: self.screen.key("5"), "5"),
+        ]
+        for name, action, expected in steps:
+            said, brailled = self.step(action, expected)
+            print("%-10s speech %r braille %r" % (name, said, brailled), flush=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--program", required=True)
+    parser.add_argument("--log", help="a copy of Orca's whole debug log")
+    parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
+    args, rest = parser.parse_known_args()
+    OPTIONS.program = os.path.abspath(args.program)
+    OPTIONS.log = args.log and os.path.abspath(args.log)
+    if args.inside:
+        unittest.main(argv=[sys.argv[0], "-v", *rest])
+    inner = ["/usr/bin/python3", os.path.abspath(__file__), "--inside", "--program", OPTIONS.program]
+    if OPTIONS.log:
+        inner += ["--log", OPTIONS.log]
+    env = {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "LANG": "C.UTF-8",
+        "HOME": os.environ.get("HOME", "/tmp"),
+    }
+    sys.exit(subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=600).returncode)
+
+
+if __name__ == "__main__":
+    main()
