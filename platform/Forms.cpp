@@ -4,11 +4,18 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QWindow>
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     applyColours();
+    // Alt+F4 closes a window in every state and on every desktop. Where the window manager binds
+    // the key it never reaches the window; where nothing does (a bare X server, weston), the
+    // window closes itself rather than leave the key dead, whichever of its controls has the
+    // keyboard.
+    auto* closeKey = new QShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_F4), this);
+    connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
 void TForm::SetColor(TColor color) {

@@ -435,13 +435,25 @@ class ProgramTest(WindowTestCase):
         )
 
     def test_closing_while_the_list_is_open_ends_the_program(self):
+        if self.screen.wayland:
+            self.skipTest("an X window's close request; on weston the list takes the click on the close button")
         self.open_list()
-        if self.screen.has_window_manager or self.screen.wayland:
-            # The desktop's close key, pressed once: the open list holds the keyboard.
-            self.screen.key("alt+F4")
-        else:
-            send_close_request(self.screen.display, self.program.window)
+        send_close_request(self.screen.display, self.program.window)
         self.assertEqual(self.program.wait_for_exit(), 0, self.program.output())
+
+    # Alt+F4 closes the window in every state of the list: the window manager's key where it binds
+    # one, the window's own where nothing does (a bare X server, weston). Pressed once, as a user does.
+
+    def test_alt_f4_with_the_list_closed_ends_the_program(self):
+        self.screen.wait_for_screen(lambda image: self.painted(self.view(image)), what="the window to be painted")
+        self.program.focus()
+        self.screen.key("alt+F4")
+        self.assertEqual(self.program.wait_for_exit(timeout=5), 0, self.program.output())
+
+    def test_alt_f4_with_the_list_open_ends_the_program(self):
+        self.open_list()
+        self.screen.key("alt+F4")
+        self.assertEqual(self.program.wait_for_exit(timeout=5), 0, self.program.output())
 
     def test_maximised_and_full_screen_hold_and_restoring_brings_back_the_size(self):
         if self.screen.wayland or not self.screen.has_window_manager:
