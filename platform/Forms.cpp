@@ -4,9 +4,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
 #include <QWindow>
+
+#include <algorithm>
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
     applyColours();
@@ -41,8 +44,25 @@ void TForm::applyColours() {
 
 void TForm::SetBounds(int left, int top, int width, int height) {
     outerBounds_ = QRect(left, top, width, height);
-    move(left, top);
+    move(placeOnScreen());
     resize(outerBounds_.size().shrunkBy(appliedMargins_));
+}
+
+// The window opens where its definition places it wherever it fits on the screen. Where it does
+// not, it moves just enough for the whole frame to lie on the screen's free area; on a screen too
+// small for that, its top-left corner stays on it, so the title bar and its buttons can be reached.
+QPoint TForm::placeOnScreen() const {
+    const QScreen* shownOn = screen();
+    if (shownOn == nullptr) {
+        return outerBounds_.topLeft();
+    }
+    const QRect available = shownOn->availableGeometry();
+    QPoint topLeft = outerBounds_.topLeft();
+    topLeft.setX(std::min(topLeft.x(), available.right() + 1 - outerBounds_.width()));
+    topLeft.setY(std::min(topLeft.y(), available.bottom() + 1 - outerBounds_.height()));
+    topLeft.setX(std::max(topLeft.x(), available.left()));
+    topLeft.setY(std::max(topLeft.y(), available.top()));
+    return topLeft;
 }
 
 // The frame's size is known only once a window manager has framed the window, so the client
@@ -69,7 +89,7 @@ void TForm::fitOuterSize() {
     }
     // The first frame puts the window where its definition says; a later one keeps it in place.
     const QPoint clientTopLeft =
-        framed_ ? client.topLeft() : outerBounds_.topLeft() + QPoint(margins.left(), margins.top());
+        framed_ ? client.topLeft() : placeOnScreen() + QPoint(margins.left(), margins.top());
     framed_ = true;
     setGeometry(QRect(clientTopLeft, outerBounds_.size().shrunkBy(margins)));
 }

@@ -45,6 +45,7 @@ protected:
 private:
     void applyColours();
     void fitOuterSize();
+    QPoint placeOnScreen() const;
 
     TColor color_ = clBtnFace;
     TFont font_;

@@ -520,6 +520,37 @@ class DisplayLossTest(WindowTestCase):
         self.assert_ends_as_qt_does()
 
 
+class SmallScreenTest(WindowTestCase):
+    """The window on screens of several sizes: at its place wherever it fits, moved just enough
+    for its whole frame to be on the screen where it does not."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.wayland:
+            raise unittest.SkipTest("the compositor places a Wayland window")
+        cls.load_pictures()
+
+    def setUp(self):
+        pass
+
+    def test_the_whole_frame_is_on_the_screen(self):
+        x, y, width, height = WINDOW
+        # Screen size, where the frame's outer rectangle goes.
+        cases = [
+            ((800, 600), WINDOW),
+            ((640, 480), (640 - width, 480 - height, width, height)),
+        ]
+        for size, expected in cases:
+            with self.subTest(screen=size):
+                with Screen(*size, window_manager=OPTIONS.window_manager) as screen:
+                    with screen.program(OPTIONS.program) as program:
+                        program.find_window()
+                        placed = program.wait_for_placement(expected)
+                        self.assertEqual(placed, expected)
+                        if screen.has_window_manager:
+                            self.assertGreater(program.frame_extents()[2], 0, "the title bar is counted in")
+
+
 class ScaledScreenTest(WindowTestCase):
     """At two device pixels to the pixel (QT_SCALE_FACTOR=2) every picture is drawn as blocks of
     2 x 2 in its own colours, wherever it is painted: its image box, the open list's rows and the
