@@ -233,7 +233,42 @@ class Orca:
             os.kill(pid, signal.SIGKILL)
 
 
-class OrcaTest(unittest.TestCase):
+# Which utterances tell that the drop-down list has opened.
+LIST_OPENED = re.compile(r"\blist\b|\bexpanded\b", re.IGNORECASE)
+
+# The keys, in order, from a list with nothing selected. `entry` is the one entry that must be
+# spoken, once, after the key (None: no entry at all); `opens` whether the list opens, which is
+# then to be said, and otherwise must not be; `more` another word that must be heard.
+STEPS = [
+    # key            entry  opens  more
+    ("focus",        None,  False, "combo box"),
+    ("alt+Down",     None,  True,  None),  # opens with nothing highlighted
+    ("Escape",       None,  False, "combo box"),
+    ("Down",         "0",   False, None),
+    ("Down",         "1",   False, None),
+    ("End",          "9",   False, None),
+    ("Home",         "0",   False, None),
+    ("Next",         "7",   False, None),  # Page Down: a drop-down's page, less one entry
+    ("Prior",        "0",   False, None),
+    ("End",          "9",   False, None),
+    ("Prior",        "2",   False, None),
+    ("Up",           "1",   False, None),
+    ("KP_Down",      "2",   False, None),  # the keypad, Num Lock off
+    ("5",            "5",   False, None),  # typed: the entry it starts
+    ("alt+Down",     "5",   True,  None),
+    ("Down",         "6",   False, None),  # in the open list
+    ("Return",       "6",   False, None),
+    ("alt+Down",     "6",   True,  None),
+    ("Escape",       "6",   False, None),
+    ("F4",           "6",   True,  None),
+    ("Down",         "7",   False, None),
+    ("Escape",       "6",   False, None),  # the entry taken before stays
+]
+
+
+class SpokenEntriesTest(unittest.TestCase):
+    """Each move over the entries, in the closed field and in the open list, is spoken once."""
+
     def setUp(self):
         self.screen = OrcaScreen(window_manager=True)
         self.screen.start()
@@ -241,39 +276,46 @@ class OrcaTest(unittest.TestCase):
         self.log = OrcaLog()
         self.addCleanup(self.log.close)
         self.orca = Orca(self.screen, self.log)
-        self.orca.start()
         self.addCleanup(self.orca.stop)
+        self.orca.start()
         self.program = self.screen.program(OPTIONS.program)
-        self.program.start()
         self.addCleanup(self.program.stop)
+        self.program.start()
         self.program.find_window()
 
-    def step(self, action, expected):
-        """Does the action, waits for Orca to say the expected entry (or for the deadline) and
-        then for its log to go quiet; returns what was spoken and brailled meanwhile."""
+    def press(self, key, entry):
+        """Presses the key, waits for the entry to be spoken (for some speech when no entry is
+        awaited) or for the deadline, then for Orca to fall quiet; returns what it said and
+        brailled meanwhile."""
         mark = self.log.mark()
-        action()
-        if expected is not None:
-            self.log.wait_for(lambda lines: any(names(u, expected) for u in speech(lines[mark:])), SPEECH_TIMEOUT)
+        if key == "focus":
+            self.program.focus()
         else:
-            self.log.wait_for(lambda lines: speech(lines[mark:]), SPEECH_TIMEOUT)
+            self.screen.key(key)
+        if entry is None:
+            heard = lambda lines: speech(lines[mark:])
+        else:
+            heard = lambda lines: any(names(u, entry) for u in speech(lines[mark:]))
+        self.log.wait_for(heard, SPEECH_TIMEOUT)
         self.log.wait_for_quiet()
         lines = self.log.since(mark)
         return speech(lines), braille(lines)
 
-    def test_explore(self):
-        steps = [
-            ("focus", lambda: self.program.focus(), None),
-            ("Down", lambda: self.screen.key("Down"), "0"),
-            ("Down", lambda: self.screen.key("Down"), "1"),
-            ("alt+Down", lambda: self.screen.key("alt+Down"), "1"),
-            ("Down", lambda: self.screen.key("Down"), "2"),
-            ("Return", lambda: self.screen.key("Return"), "2"),
-            ("5", lambda: self.screen.key("5"), "5"),
-        ]
-        for name, action, expected in steps:
-            said, brailled = self.step(action, expected)
-            print("%-10s speech %r braille %r" % (name, said, brailled), flush=True)
+    def test_every_move_is_spoken_once(self):
+        heard = []
+        for key, entry, opens, more in STEPS:
+            said, brailled = self.press(key, entry)
+            heard.append((key, entry, opens, more, said))
+            print("%-9s speech %-45s braille %r" % (key, said, brailled[-1:]), flush=True)
+        for number, (key, entry, opens, more, said) in enumerate(heard, 1):
+            with self.subTest(step=number, key=key, said=said):
+                for other in ENTRIES:
+                    spoken = sum(names(u, other) for u in said)
+                    self.assertEqual(spoken, 1 if other == entry else 0, "times entry %s was spoken" % other)
+                self.assertEqual(any(LIST_OPENED.search(u) for u in said), opens, "said that the list opened")
+                if more:
+                    self.assertTrue(any(more in u for u in said), "%r not said" % more)
+                self.assertEqual(len(said), len(set(said)), "something was said twice")
 
 
 def main():

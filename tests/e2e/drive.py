@@ -672,6 +672,17 @@ class WaylandScreen(Screen):
             *("mousemove", "--sync", x, y),
         )
 
+        # weston draws the pointer into the output's pixels, and on a busy machine it moves it a
+        # while after the X pointer: the pointer has arrived when weston's scene shows it there.
+        def arrived():
+            for view in self.scene_graph():
+                if view.role == "wl_pointer-cursor" and view.rect is not None:
+                    left, top, width, height = view.rect
+                    return left <= x < left + width and top <= y < top + height
+            return False
+
+        wait_until(arrived, what=f"weston to show the pointer at {x}, {y}")
+
 
 class WaylandView:
     """One surface in weston's scene graph: its role, its client's PID, what weston says of it

@@ -134,6 +134,8 @@ class WindowTestCase(unittest.TestCase):
             x = self.program.outer_geometry()[0]
             output_width, output_height = self.screen.OUTPUT
             self.screen.move_pointer(5 if x > 20 else output_width - 5, output_height - 5)
+            # The pointer has left the window; the screen shows it once weston has repainted.
+            self.screen.wait_for_stable_screen()
 
     # Helpers -----------------------------------------------------------------------------
 
@@ -447,6 +449,10 @@ class ProgramTest(WindowTestCase):
     def test_alt_f4_with_the_list_closed_ends_the_program(self):
         self.screen.wait_for_screen(lambda image: self.painted(self.view(image)), what="the window to be painted")
         self.program.focus()
+        # A compositor hands the keyboard to a new window when it likes: an entry picked with
+        # Down shows that the keys reach the window.
+        self.screen.key("Down")
+        self.wait_for_view(lambda v: self.field_entry(v) is not None, "Down to select an entry")
         self.screen.key("alt+F4")
         self.assertEqual(self.program.wait_for_exit(timeout=5), 0, self.program.output())
 
