@@ -279,6 +279,12 @@ void TComboBox::paintEvent(QPaintEvent* event) {
 // Page Down goes where it goes in the open list: to the last entry of the first page. The
 // keypad's paging keys, Num Lock off, are paging keys too.
 void TComboBox::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return;
+    if (enter && pickingEnterTimestamp_ == event->timestamp()) {
+        pickingEnterTimestamp_.reset();
+        event->accept();
+        return;
+    }
     const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (!pageKey || modifiers != Qt::NoModifier || count() == 0) {
@@ -324,6 +330,13 @@ bool TComboBox::openListKeyPress(const QKeyEvent& event) {
         return true;
     }
     QAbstractItemView* list = view();
+    const bool enter = event.key() == Qt::Key_Enter || event.key() == Qt::Key_Return;
+    if (enter && list->currentIndex().isValid()) {
+        // Qt picks the entry and closes the list as soon as Enter is announced, and on some
+        // platforms (Wayland) the press itself then goes to the closed field, where some desktops
+        // (GNOME) open the list on Enter. That press has already picked.
+        pickingEnterTimestamp_ = event.timestamp();
+    }
     if (event.type() != QEvent::KeyPress || modifiers != Qt::NoModifier || count() == 0 ||
         list->currentIndex().isValid()) {
         return false;

@@ -6,6 +6,7 @@
 #include <QComboBox>
 
 #include <memory>
+#include <optional>
 
 // An ordered list of strings, each with an attached object that the list does not own.
 class TStrings {
@@ -102,4 +103,6 @@ private:
     TComboBoxStyle style_ = csDropDownList;
     int itemHeight_ = 16;
     int fieldHeight_ = 16;
+    // When the Enter that picked in the open list was pressed.
+    std::optional<quint64> pickingEnterTimestamp_;
 };

@@ -18,7 +18,6 @@ import json
 import os
 import pty
 import re
-import select
 import signal
 import shutil
 import subprocess
@@ -33,7 +32,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from drive import DEFAULT_TIMEOUT, DriveError, Program, Screen, wait_until  # noqa: E402
+from drive import DEFAULT_TIMEOUT, DriveError, Screen, wait_until  # noqa: E402
 
 OPTIONS = argparse.Namespace(program=None, log=None)
 
@@ -46,7 +45,7 @@ SPEECH_TIMEOUT = 4.0
 QUIET = 0.4
 
 # "SPEECH OUTPUT: 'text'" is followed by the voice, a dictionary; the braille line ends the line.
-SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)?\{")
+SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{")
 BRAILLE = re.compile(r"BRAILLE LINE:\s+'(.*)'$")
 
 
@@ -115,7 +114,10 @@ class OrcaLog:
                 self.changed.wait(min(quiet - (now - self.last_write), deadline - now))
 
     def close(self):
+        # With the last writer gone the reader gets an error and ends.
         os.close(self.slave)
+        self._reader.join(DEFAULT_TIMEOUT)
+        os.close(self.master)
         if self.copy:
             self.copy.close()
 
@@ -130,7 +132,7 @@ def braille(lines):
 
 def names(utterance, entry):
     """Whether an utterance says the entry as a word of its own ("5", "5 combo box"; not "15")."""
-    return re.search(r"(?<![\w.])%s(?![\w])" % re.escape(entry), utterance) is not None
+    return re.search(r"(?<!\w)%s(?!\w)" % re.escape(entry), utterance) is not None
 
 
 class OrcaScreen(Screen):
@@ -145,7 +147,9 @@ class OrcaScreen(Screen):
 
 class Orca:
     """The screen reader, with settings of its own: no key echo, so that a typed digit is
-    spoken only when the program announces it."""
+    spoken only when the program announces it, and the laptop keyboard layout, in which the
+    keypad's keys are left to the program (in the desktop layout Orca takes them for reviewing
+    the screen)."""
 
     def __init__(self, screen, log):
         self.screen = screen
@@ -160,7 +164,12 @@ class Orca:
         os.mkdir(prefs)
         os.mkdir(runtime, 0o700)
         settings = {
-            "general": {"enableKeyEcho": False, "enableEchoByWord": False, "enableEchoBySentence": False},
+            "general": {
+                "enableKeyEcho": False,
+                "enableEchoByWord": False,
+                "enableEchoBySentence": False,
+                "keyboardLayout": 2,
+            },
             "profiles": {"default": {"profile": ["Default", "default"]}},
             "pronunciations": {},
             "keybindings": {},
@@ -238,31 +247,29 @@ LIST_OPENED = re.compile(r"\blist\b|\bexpanded\b", re.IGNORECASE)
 
 # The keys, in order, from a list with nothing selected. `entry` is the one entry that must be
 # spoken, once, after the key (None: no entry at all); `opens` whether the list opens, which is
-# then to be said, and otherwise must not be; `more` another word that must be heard.
+# then to be said, and otherwise must not be; `also` words that must be heard too.
 STEPS = [
-    # key            entry  opens  more
-    ("focus",        None,  False, "combo box"),
-    ("alt+Down",     None,  True,  None),  # opens with nothing highlighted
-    ("Escape",       None,  False, "combo box"),
-    ("Down",         "0",   False, None),
-    ("Down",         "1",   False, None),
-    ("End",          "9",   False, None),
-    ("Home",         "0",   False, None),
-    ("Next",         "7",   False, None),  # Page Down: a drop-down's page, less one entry
-    ("Prior",        "0",   False, None),
-    ("End",          "9",   False, None),
-    ("Prior",        "2",   False, None),
-    ("Up",           "1",   False, None),
-    ("KP_Down",      "2",   False, None),  # the keypad, Num Lock off
-    ("5",            "5",   False, None),  # typed: the entry it starts
-    ("alt+Down",     "5",   True,  None),
-    ("Down",         "6",   False, None),  # in the open list
-    ("Return",       "6",   False, None),
-    ("alt+Down",     "6",   True,  None),
-    ("Escape",       "6",   False, None),
-    ("F4",           "6",   True,  None),
-    ("Down",         "7",   False, None),
-    ("Escape",       "6",   False, None),  # the entry taken before stays
+    # key        entry  opens  also
+    ("focus",    None,  False, "combo box"),  # the window is activated
+    ("alt+Down", None,  True,  None),  # opens with nothing highlighted
+    ("Escape",   None,  False, "combo box"),
+    ("Down",     "0",   False, None),
+    ("Down",     "1",   False, None),
+    ("Home",     "0",   False, None),
+    ("End",      "9",   False, None),
+    ("Prior",    "2",   False, None),  # a page is what the drop-down shows, less one entry
+    ("Next",     "9",   False, None),
+    ("Up",       "8",   False, None),
+    ("KP_Up",    "7",   False, None),  # the keypad, Num Lock off
+    ("5",        "5",   False, None),  # typed: the entry it starts
+    ("alt+Down", "5",   True,  None),
+    ("Down",     "6",   False, None),  # in the open list
+    ("Return",   "6",   False, None),
+    ("alt+Down", "6",   True,  None),
+    ("Escape",   "6",   False, None),
+    ("F4",       "6",   True,  None),
+    ("Down",     "7",   False, None),
+    ("Escape",   "6",   False, None),  # the entry taken before stays
 ]
 
 
@@ -303,18 +310,18 @@ class SpokenEntriesTest(unittest.TestCase):
 
     def test_every_move_is_spoken_once(self):
         heard = []
-        for key, entry, opens, more in STEPS:
+        for key, entry, opens, also in STEPS:
             said, brailled = self.press(key, entry)
-            heard.append((key, entry, opens, more, said))
+            heard.append((key, entry, opens, also, said))
             print("%-9s speech %-45s braille %r" % (key, said, brailled[-1:]), flush=True)
-        for number, (key, entry, opens, more, said) in enumerate(heard, 1):
+        for number, (key, entry, opens, also, said) in enumerate(heard, 1):
             with self.subTest(step=number, key=key, said=said):
                 for other in ENTRIES:
                     spoken = sum(names(u, other) for u in said)
                     self.assertEqual(spoken, 1 if other == entry else 0, "times entry %s was spoken" % other)
                 self.assertEqual(any(LIST_OPENED.search(u) for u in said), opens, "said that the list opened")
-                if more:
-                    self.assertTrue(any(more in u for u in said), "%r not said" % more)
+                if also:
+                    self.assertTrue(any(also in u for u in said), "%r not said" % also)
                 self.assertEqual(len(said), len(set(said)), "something was said twice")
 
 

@@ -119,8 +119,11 @@ class WindowTestCase(unittest.TestCase):
         cls.closed_folder = folders.crop(0, 0, PICTURE, PICTURE)
         cls.open_folder = folders.crop(PICTURE, 0, PICTURE, PICTURE)
 
+    # Added to the program's environment.
+    PROGRAM_ENV = {}
+
     def setUp(self):
-        self.program = self.screen.program(OPTIONS.program)
+        self.program = self.screen.program(OPTIONS.program, self.PROGRAM_ENV)
         self.addCleanup(self.program.stop)
         self.program.start()
         self.program.find_window()
@@ -524,6 +527,32 @@ class DisplayLossTest(WindowTestCase):
         self.screen.wait_for_screen(lambda image: self.painted(self.view(image)), what="the window to be painted")
         self.screen.xdotool("windowkill", self.program.window)
         self.assert_ends_as_qt_does()
+
+
+class GnomeSettingsTest(WindowTestCase):
+    """Under GNOME's settings Enter on the closed field opens the list, as GNOME's own lists do;
+    the Enter that picks in the open list still closes it for good."""
+
+    PROGRAM_ENV = {"XDG_CURRENT_DESKTOP": "GNOME"}
+
+    def test_enter_picks_and_the_list_stays_closed(self):
+        view, _ = self.open_list()
+        shapes = self.entry_shapes(view)
+        self.screen.key("Escape")
+        self.close_list()
+        self.program.focus()
+        self.screen.key("F4")
+        self.wait_for_view(self.list_is_open, "F4 to open the list")
+        self.screen.key("Down")
+        self.wait_for_view(lambda v: self.marked_rows(v) == [0], "Down to mark the first entry")
+        self.screen.key("Return")
+        self.wait_for_view(lambda v: not self.drop_down_rows(v) and self.field_shows(v, shapes[0]), 'Enter to pick "0"')
+        view = self.view(self.screen.wait_for_stable_screen())
+        self.assertEqual(self.drop_down_rows(view), [], "the list opened again after the Enter that closed it")
+        self.assertEqual(self.program.popups(), [])
+        # The desktop's convention holds on the closed field.
+        self.screen.key("Return")
+        self.wait_for_view(self.list_is_open, "Enter on the closed field to open the list")
 
 
 class SmallScreenTest(WindowTestCase):
