@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "Dispatch.h"
+#include "WaylandBuffers.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -12,7 +13,12 @@
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include <malloc.h>
@@ -84,6 +90,29 @@ QAccessibleInterface* formAccessibility(const QString& /*className*/, QObject* o
     return nullptr;
 }
 
+// Qt's Wayland platform (6.4) now and then hangs for good in closing its display connection when
+// the program ends just after it started: one of its event threads waits for a read that another
+// one, already stopped, will never make. Seen in about 4 runs of 100 that quit at the first frame.
+// A tear-down that outlasts the deadline ends the program with the status it was ending with.
+class TearDownDeadline {
+public:
+    explicit TearDownDeadline(int status)
+        : watch_([status](const std::stop_token& done) {
+            std::mutex mutex;
+            std::condition_variable_any finished;
+            std::unique_lock lock(mutex);
+            finished.wait_for(lock, done, Limit, [] { return false; });
+            if (!done.stop_requested()) {
+                std::fflush(nullptr);
+                std::_Exit(status);
+            }
+        }) {}
+
+private:
+    static constexpr std::chrono::seconds Limit{2};
+    std::jthread watch_;
+};
+
 }  // namespace
 
 TApplication* const Application = &applicationStorage.application;
@@ -93,8 +122,10 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
+    bool waylandBuffers = false;
     if (QCoreApplication::instance() == nullptr) {
         keepLargeBlocksInTheHeap();
+        waylandBuffers = WaylandBuffers::prepare();
         // Qt reads the system's font configuration (about 10 ms) only when the first text is
         // laid out. A second core reads it while Qt connects to the window system, so Qt finds
         // it ready; fontconfig lets two threads start it at once, and this one is joined before
@@ -105,6 +136,7 @@ void TApplication::Initialize() {
         static char* argv[] = {program_invocation_name, nullptr};
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
     }
+    WaylandBuffers::settle(waylandBuffers);
     SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
     // Window managers and docks match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
@@ -139,7 +171,10 @@ int TApplication::Run() {
     }
     mainForm_ = nullptr;
     forms_.clear();
-    qtApplication_.reset();
+    {
+        const TearDownDeadline deadline(status);
+        qtApplication_.reset();
+    }
     return status;
 }
 

@@ -692,6 +692,7 @@ class WaylandView:
         r"^\s*View \d+ \(role (?P<role>[^,]+), PID (?P<pid>\d+), surface ID \d+, (?P<what>.*), 0x[0-9a-f]+\):$"
     )
     _POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
+    _OPAQUE = re.compile(r"^\s*\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]$")
     _TOPLEVEL = re.compile(r"^top-level window '(?P<title>.*)'(?: of (?P<app_id>.*))?$")
 
     def __init__(self, role, pid, what):
@@ -699,6 +700,7 @@ class WaylandView:
         self.pid = pid
         self.what = what
         self.rect = None
+        self.opaque = None
 
     @classmethod
     def parse(cls, text):
@@ -712,6 +714,11 @@ class WaylandView:
             if position and views and views[-1].rect is None:
                 left, top, right, bottom = map(int, position.groups())
                 views[-1].rect = (left, top, right - left, bottom - top)
+                continue
+            opaque = cls._OPAQUE.match(line)
+            if opaque and views and views[-1].opaque is None:
+                left, top, right, bottom = map(int, opaque.groups())
+                views[-1].opaque = (left, top, right - left, bottom - top)
         return views
 
     def _toplevel(self, part):
@@ -760,6 +767,17 @@ class WaylandProgram(Program):
 
     def app_id(self):
         return self.toplevel().app_id
+
+    def decorated(self):
+        """Whether Qt draws its title bar round the window: the window's opaque part, its client
+        area, is then inset from the surface by the title bar and border."""
+        view = self.toplevel()
+        return view.opaque is not None and view.opaque != view.rect
+
+    def mapped_libraries(self):
+        """The file names of the shared libraries the program has mapped."""
+        with open(f"/proc/{self.process.pid}/maps") as maps:
+            return {line.split()[-1].rsplit("/", 1)[-1] for line in maps if "/" in line}
 
     def outer_geometry(self):
         return self.toplevel().rect

@@ -555,6 +555,46 @@ class GnomeSettingsTest(WindowTestCase):
         self.wait_for_view(self.list_is_open, "Enter on the closed field to open the list")
 
 
+class WaylandBuffersTest(WindowTestCase):
+    """On Wayland the window is painted in shared memory, and Qt draws its title bar without
+    starting EGL: no Mesa driver is loaded. A user's own choice of integration or of no title
+    bars is Qt's to follow, and then Qt starts as it always does."""
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.wayland:
+            raise unittest.SkipTest("Qt's Wayland platform")
+        super().setUpClass()
+
+    def setUp(self):
+        pass
+
+    @staticmethod
+    def mesa(libraries):
+        return sorted(name for name in libraries if name.startswith(("libEGL_mesa", "libLLVM")) or "_dri" in name)
+
+    def test_start_with_and_without_the_shared_memory_integration(self):
+        # The program's environment, whether Mesa is loaded, whether Qt draws the title bar.
+        cases = [
+            ({}, False, True),
+            ({"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION": "wayland-egl"}, True, True),
+            ({"QT_WAYLAND_DISABLE_WINDOWDECORATION": "1"}, False, False),
+        ]
+        for env, mesa, decorated in cases:
+            with self.subTest(env=env):
+                with self.screen.program(OPTIONS.program, env) as program:
+                    program.find_window()
+                    self.screen.wait_for_stable_screen()
+                    libraries = program.mapped_libraries()
+                    self.assertEqual(bool(self.mesa(libraries)), mesa, self.mesa(libraries))
+                    self.assertEqual(program.decorated(), decorated)
+                    if env:
+                        self.assertNotIn("picturelist-wayland-shm.so", libraries, "the user's choice is Qt's to follow")
+                    if decorated:
+                        program.request_close()
+                        self.assertEqual(program.wait_for_exit(), 0, program.output())
+
+
 class SmallScreenTest(WindowTestCase):
     """The window on screens of several sizes: at its place wherever it fits, moved just enough
     for its whole frame to be on the screen where it does not."""
