@@ -1,5 +1,6 @@
 #include "Application.h"
 
+#include "ComboBoxAccessibility.h"
 #include "Dispatch.h"
 #include "WaylandBuffers.h"
 
@@ -141,6 +142,7 @@ void TApplication::Initialize() {
     // Window managers and docks match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
     QAccessible::installFactory(formAccessibility);
+    QAccessible::installFactory(ComboBoxAccessibility);
     installFontSubstitutes();
     QApplication::setStyle(new DropDownListStyle);
     // The icon is a PNG, which Qt reads itself; an .ico would load image plugins at start-up.

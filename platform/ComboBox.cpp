@@ -1,9 +1,11 @@
 #include "ComboBox.h"
 
+#include "ComboBoxAccessibility.h"
 #include "Dispatch.h"
 
 #include <QAbstractItemDelegate>
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QKeyEvent>
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
@@ -125,6 +127,9 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
 void TComboBox::showPopup() {
     prepareList();
     QComboBox::showPopup();
+    // Qt announces the list, then its highlighted entry, and screen readers keep only the later
+    // of two focus changes that come together: the entry is announced once more, after the list.
+    AnnounceHighlightedEntry(*this);
 }
 
 // Qt builds the drop-down's list and the frame it opens in only when they are first asked for,
@@ -274,10 +279,6 @@ void TComboBox::paintEvent(QPaintEvent* event) {
     drawItem(painter, currentIndex(), fieldRect(), state);
 }
 
-// Qt moves a closed list by one entry for Page Up and Page Down; a drop-down list moves by
-// what its drop-down shows at once, less the entry it keeps in view, and with nothing selected
-// Page Down goes where it goes in the open list: to the last entry of the first page. The
-// keypad's paging keys, Num Lock off, are paging keys too.
 void TComboBox::keyPressEvent(QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Enter || event->key() == Qt::Key_Return;
     if (enter && pickingEnterTimestamp_ == event->timestamp()) {
@@ -285,17 +286,79 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    const bool pageKey = event->key() == Qt::Key_PageUp || event->key() == Qt::Key_PageDown;
-    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
-    if (!pageKey || modifiers != Qt::NoModifier || count() == 0) {
+    const int before = currentIndex();
+    if (fieldPageKeyPress(*event) || fieldSearchKeyPress(*event)) {
+        event->accept();
+    } else {
         QComboBox::keyPressEvent(event);
-        return;
     }
-    const bool down = event->key() == Qt::Key_PageDown;
+    if (currentIndex() != before && !listShown()) {
+        AnnounceFieldEntry(*this);
+    }
+}
+
+void TComboBox::wheelEvent(QWheelEvent* event) {
+    const int before = currentIndex();
+    QComboBox::wheelEvent(event);
+    if (currentIndex() != before && !listShown()) {
+        AnnounceFieldEntry(*this);
+    }
+}
+
+bool TComboBox::listShown() const {
+    return listPrepared_ && view()->isVisible();
+}
+
+// Qt moves a closed list by one entry for Page Up and Page Down; a drop-down list moves by
+// what its drop-down shows at once, less the entry it keeps in view, and with nothing selected
+// Page Down goes where it goes in the open list: to the last entry of the first page. The
+// keypad's paging keys, Num Lock off, are paging keys too.
+bool TComboBox::fieldPageKeyPress(const QKeyEvent& event) {
+    const bool pageKey = event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (!pageKey || modifiers != Qt::NoModifier || count() == 0) {
+        return false;
+    }
+    const bool down = event.key() == Qt::Key_PageDown;
     const int step = down ? DropDownCount - 1 : 1 - DropDownCount;
     const int target = currentIndex() >= 0 ? currentIndex() + step : (down ? DropDownCount - 1 : 0);
     setCurrentIndex(std::clamp(target, 0, count() - 1));
-    event->accept();
+    return true;
+}
+
+// Typing selects the next entry that starts with what was typed, as Qt's own search does; Qt's
+// goes through the hidden drop-down's list, which tells screen readers that the list took the
+// focus although it never opens. Characters typed in quick succession make one search; the same
+// character typed again steps on to the next entry that starts with it.
+bool TComboBox::fieldSearchKeyPress(const QKeyEvent& event) {
+    const QString typed = event.text();
+    const Qt::KeyboardModifiers chordModifiers =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (typed.isEmpty() || !typed.front().isPrint() || event.key() == Qt::Key_Space ||
+        (event.modifiers() & chordModifiers) != 0 || count() == 0) {
+        return false;
+    }
+    const bool continued =
+        searchTyping_.isValid() && searchTyping_.elapsed() < QApplication::keyboardInputInterval();
+    searchText_ = continued ? searchText_ + typed : typed;
+    searchTyping_.start();
+    const bool sameCharacter =
+        std::all_of(searchText_.begin(), searchText_.end(),
+                    [first = searchText_.front()](QChar c) { return c == first; });
+    const QString wanted = sameCharacter ? searchText_.left(1) : searchText_;
+    const int from = currentIndex() < 0 ? 0 : currentIndex() + (sameCharacter ? 1 : 0);
+    for (int step = 0; step < count(); ++step) {
+        const int row = (from + step) % count();
+        if (itemText(row).startsWith(wanted, Qt::CaseInsensitive)) {
+            if (row != currentIndex()) {
+                setCurrentIndex(row);
+                emit activated(row);
+                emit textActivated(itemText(row));
+            }
+            break;
+        }
+    }
+    return true;
 }
 
 bool TComboBox::eventFilter(QObject* watched, QEvent* event) {

@@ -4,6 +4,7 @@
 #include "Graphics.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 
 #include <memory>
 #include <optional>
@@ -83,6 +84,7 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -94,6 +96,9 @@ private:
     int measureItem(int index);
     void defaultDrawItem(int index, const TRect& rect);
     bool openListKeyPress(const QKeyEvent& event);
+    bool fieldPageKeyPress(const QKeyEvent& event);
+    bool fieldSearchKeyPress(const QKeyEvent& event);
+    bool listShown() const;
     void highlightRowAt(const QPoint& viewportPosition);
 
     std::unique_ptr<TStrings> items_;
@@ -105,4 +110,7 @@ private:
     int fieldHeight_ = 16;
     // When the Enter that picked in the open list was pressed.
     std::optional<quint64> pickingEnterTimestamp_;
+    // What has been typed in quick succession, and when typing last went on.
+    QString searchText_;
+    QElapsedTimer searchTyping_;
 };

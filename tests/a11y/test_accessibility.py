@@ -185,6 +185,19 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(self.combo.name, name)
         self.client.take_events()
 
+    def expect_field_entry_focused(self, name):
+        """The closed field moves the focus to the entry it now shows, its second child."""
+        self.client.wait_for(lambda: self.combo.childCount == 2, "the field's entry among the list's children")
+        entry = self.combo.getChildAtIndex(1)
+        try:
+            self.client.wait_for_event("focus:", entry, "the focus on the field's entry %s" % name)
+        except DriveError as error:
+            self.fail("%s; events seen:\n%s" % (error, describe(self.client.events)))
+        self.assertEqual((entry.name, entry.getRole()), (name, self.pyatspi.ROLE_LIST_ITEM))
+        state = entry.getState()
+        self.assertTrue(state.contains(self.pyatspi.STATE_FOCUSED) and state.contains(self.pyatspi.STATE_SELECTED))
+        self.client.take_events()
+
     def expect_entry_announced(self, name):
         """In the open list the entry under the keyboard gets the focus and the selection."""
         item = self.item(name)
@@ -217,11 +230,12 @@ class AccessibilityTest(unittest.TestCase):
         self.focus_window()
         self.client.take_events()
 
-        # Closed list: the arrow keys change the selection at once.
-        self.xdotool("key", "Down")
-        self.expect_selection_announced("0")
-        self.xdotool("key", "Down")
-        self.expect_selection_announced("1")
+        # Closed list: the arrow keys and typing change the selection at once, and the focus
+        # goes to the entry the field shows.
+        for key, entry in (("Down", "0"), ("Down", "1"), ("7", "7"), ("Home", "0"), ("Down", "1")):
+            self.xdotool("key", key)
+            self.expect_field_entry_focused(entry)
+            self.assertEqual(self.combo.name, entry)
 
         # Open list: the selected entry has the focus, moving over the entries announces each,
         # and the list's own name changes only when an entry is taken.
