@@ -5,7 +5,9 @@
 #include "FormFixture.h"
 
 #include <QFontMetrics>
+#include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 class FontDpiTest : public QObject {
@@ -27,8 +29,13 @@ void FontDpiTest::layoutFollowsTheTextHeight() {
     QCOMPARE(form->ComboBox1->geometry(), QRect(scaled(117), scaled(132), scaled(135), scaled(22)));
     QCOMPARE(form->Image3->geometry(), QRect(scaled(267), scaled(177), scaled(242), scaled(151)));
     QCOMPARE(form->Label1->pos(), QPoint(scaled(105), scaled(213)));
-    // The window keeps its place; its size follows the text.
-    QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, scaled(544), scaled(375)));
+    // The window's size follows the text; it keeps its place as far as the screen lets it,
+    // whole on the screen.
+    const QRect screen = form->screen()->availableGeometry();
+    const QSize size(scaled(544), scaled(375));
+    const QPoint place(std::max(screen.left(), std::min(192, screen.right() + 1 - size.width())),
+                       std::max(screen.top(), std::min(107, screen.bottom() + 1 - size.height())));
+    QTRY_COMPARE(form->frameGeometry(), QRect(place, size));
     // The list's text is 9 points at this resolution.
     TFont font;
     font.SetSize(9);

@@ -22,7 +22,7 @@ import unittest
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from drive import Program, Screen  # noqa: E402
+from drive import Program, Screen, WaylandScreen  # noqa: E402
 
 SKIP = 77
 PACKAGE = "picturelist"
@@ -33,7 +33,9 @@ METAINFO = "/usr/share/metainfo/picturelist.metainfo.xml"
 MANUAL = "/usr/share/man/man1/picturelist.1.gz"
 COPYRIGHT = "/usr/share/doc/picturelist/copyright"
 CHANGELOG = "/usr/share/doc/picturelist/changelog.gz"
-FILES = {PROGRAM, DESKTOP_FILE, ICON, METAINFO, MANUAL, COPYRIGHT, CHANGELOG}
+# Loaded by the program on Wayland only, to spare Qt starting EGL.
+WAYLAND_MODULE = "/usr/lib/picturelist/picturelist-wayland-shm.so"
+FILES = {PROGRAM, DESKTOP_FILE, ICON, METAINFO, MANUAL, COPYRIGHT, CHANGELOG, WAYLAND_MODULE}
 # The AppStream id is the desktop entry's file name, which is no reverse domain name: the
 # validator's warning about it is taken as a remark.
 APPSTREAM_ACCEPTED = ["--override=cid-desktopapp-is-not-rdns=info"]
@@ -181,6 +183,18 @@ class InstalledPackageTest(unittest.TestCase):
             # Window managers tie the window to the desktop entry by its class.
             wm_class = screen.run(["xprop", "-id", str(window), "WM_CLASS"]).stdout
             self.assertIn('"%s"' % entry["StartupWMClass"], wm_class)
+            program.request_close()
+            self.assertEqual(program.wait_for_exit(), 0, program.output())
+
+    def test_installed_program_finds_its_wayland_module(self):
+        # On Wayland the program loads its module from the package's library folder, and Qt draws
+        # the title bar without loading Mesa.
+        with WaylandScreen() as screen, screen.program(PROGRAM) as program:
+            program.find_window()
+            libraries = program.mapped_libraries()
+            self.assertIn(os.path.basename(WAYLAND_MODULE), libraries)
+            self.assertFalse([name for name in libraries if "mesa" in name or "_dri" in name or "LLVM" in name])
+            self.assertTrue(program.decorated())
             program.request_close()
             self.assertEqual(program.wait_for_exit(), 0, program.output())
 
