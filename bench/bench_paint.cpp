@@ -26,7 +26,7 @@ std::unique_ptr<QWidget> plainComboWindow() {
     QFont listFont(QStringLiteral("AR PL UMing CN"));
     listFont.setPixelSize(12);
     combo->setFont(listFont);
-    combo->setMaxVisibleItems(TComboBox::DropDownCount);
+    combo->setMaxVisibleItems(8);  // as many rows as the program's drop-down shows
     for (int i = 0; i < 10; ++i) {
         combo->addItem(folder, QString::number(i));
     }

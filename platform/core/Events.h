@@ -1,0 +1,14 @@
+// The event types of the class library. Handlers are methods of the form, bound to these by name
+// when the form is built.
+#pragma once
+
+#include "Object.h"
+#include "OwnerDraw.h"
+#include "Rect.h"
+
+#include <functional>
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TDrawItemEvent =
+    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
+using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;

@@ -1,0 +1,16 @@
+// Creating the components a definition lists, by their class names.
+#pragma once
+
+#include "Object.h"
+#include "String.h"
+
+class TForm;
+
+namespace definition {
+
+using Factory = QObject* (*)(TForm& owner);
+
+// The creation function for the class of that name, or nothing for a class the library lacks.
+Factory findFactory(const String& className);
+
+}  // namespace definition

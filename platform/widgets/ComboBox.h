@@ -1,0 +1,98 @@
+// The drop-down list, which can leave the painting and measuring of its entries to its owner.
+#pragma once
+
+#include "Canvas.h"
+#include "Events.h"
+#include "Loadable.h"
+#include "OwnerDrawDelegate.h"
+#include "Strings.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+
+#include <memory>
+
+class DropDownList;
+class QAccessibleInterface;
+
+// What screen readers learn of the drop-down list; installed with QAccessible::installFactory.
+QAccessibleInterface* ComboBoxAccessibility(const QString& className, QObject* object);
+
+class TComboBox : public QComboBox, public TLoadable {
+    Q_OBJECT
+    Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
+    Q_PROPERTY(QStringList Items READ itemTexts WRITE setItemTexts)
+    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(TDrawItemEvent OnDrawItem READ drawItemHandler WRITE setDrawItemHandler)
+    Q_PROPERTY(TMeasureItemEvent OnMeasureItem READ measureItemHandler WRITE setMeasureItemHandler)
+
+public:
+    // csDropDownList: Qt paints the entries. csOwnerDrawVariable: the owner measures each entry
+    // as it is added and paints every entry and the selection field.
+    enum TComboBoxStyle { csDropDownList, csOwnerDrawVariable };
+    Q_ENUM(TComboBoxStyle)
+
+    explicit TComboBox(QWidget* parent = nullptr);
+    ~TComboBox() override;
+
+    // The class library's drawing style of the list; QWidget::style() is the widget style.
+    TComboBoxStyle Style() const { return drawingStyle_; }
+    void SetStyle(TComboBoxStyle style);
+    bool ownerDraws() const { return drawingStyle_ == csOwnerDrawVariable; }
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height);
+    TStrings& Items() { return *items_; }
+    const TStrings& Items() const { return *items_; }
+    QStringList itemTexts() const;
+    void setItemTexts(const QStringList& texts);
+    int ItemIndex() const { return currentIndex(); }
+    void SetItemIndex(int index);
+    String Text() const { return currentText(); }
+    void SetText(const String& text);
+    TCanvas& Canvas() { return canvas_; }
+
+    TDrawItemEvent OnDrawItem;
+    TMeasureItemEvent OnMeasureItem;
+    TDrawItemEvent drawItemHandler() const { return OnDrawItem; }
+    void setDrawItemHandler(const TDrawItemEvent& handler) { OnDrawItem = handler; }
+    TMeasureItemEvent measureItemHandler() const { return OnMeasureItem; }
+    void setMeasureItemHandler(const TMeasureItemEvent& handler) { OnMeasureItem = handler; }
+
+    // Once the definition's settings and handlers are in place, the control asks its owner for
+    // the height of the selection field.
+    void Loaded() override;
+
+    int itemHeightAt(int index) const;
+    // The rectangle the selection field is painted in.
+    QRect fieldRect() const;
+    // One owner-draw request: prepares the canvas, lets the owner paint the entry (or fills the
+    // rectangle when there is no entry) and draws the focus frame when the state asks for it.
+    void drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state);
+
+    void showPopup() override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+
+private:
+    class EntryList;
+
+    int measureItem(int index);
+    void defaultDrawItem(int index, const TRect& rect);
+    bool fieldPageKeyPress(const QKeyEvent& event);
+    bool fieldSearchKeyPress(const QKeyEvent& event);
+
+    std::unique_ptr<TStrings> items_;
+    DropDownList* list_;  // a child of the control
+    TCanvas canvas_;
+    TComboBoxStyle drawingStyle_ = csDropDownList;
+    int itemHeight_ = 16;
+    int fieldHeight_ = 16;
+    // What has been typed in quick succession, and when typing last went on.
+    QString searchText_;
+    QElapsedTimer searchTyping_;
+};

@@ -1,0 +1,162 @@
+#include "ComboBoxAccessibility.h"
+
+#include <QAbstractItemView>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QPointer>
+
+#include <map>
+
+namespace {
+
+constexpr int ListChild = 0;
+constexpr int EntryChild = 1;
+
+class ComboBoxInterface;
+
+// The selected entry as a child of the combo box, standing in the field: what a screen reader
+// speaks when the focus moves to it. One object for each entry that has been selected; an entry
+// that is no longer the selected one is no child any more.
+class FieldEntryInterface final : public QAccessibleInterface {
+public:
+    FieldEntryInterface(QComboBox* combo, int row) : combo_(combo), row_(row) {}
+
+    bool isValid() const override { return !combo_.isNull() && row_ < combo_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return combo_ ? combo_->window()->windowHandle() : nullptr; }
+
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(combo_.data());
+    }
+    QAccessibleInterface* child(int /*index*/) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface* /*child*/) const override { return -1; }
+    QAccessibleInterface* childAt(int /*x*/, int /*y*/) const override { return nullptr; }
+
+    QString text(QAccessible::Text kind) const override {
+        return kind == QAccessible::Name && isValid() ? combo_->itemText(row_) : QString();
+    }
+    void setText(QAccessible::Text /*kind*/, const QString& /*text*/) override {}
+
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.focusable = true;
+        state.selectable = true;
+        if (isValid() && combo_->currentIndex() == row_) {
+            state.selected = true;
+            state.focused = combo_->hasFocus() && !combo_->view()->isVisible();
+        }
+        return state;
+    }
+
+    QRect rect() const override {
+        if (!isValid()) {
+            return {};
+        }
+        // The entry stands in the field: it takes the control's place on the screen.
+        return {combo_->mapToGlobal(QPoint(0, 0)), combo_->size()};
+    }
+
+    int row() const { return row_; }
+
+private:
+    QPointer<QComboBox> combo_;
+    int row_;
+};
+
+class ComboBoxInterface final : public QAccessibleWidget {
+public:
+    explicit ComboBoxInterface(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+
+    ~ComboBoxInterface() override {
+        for (const auto& [row, entry] : entries_) {
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(entry));
+        }
+    }
+
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+
+    int childCount() const override { return combo()->currentIndex() >= 0 ? 2 : 1; }
+
+    QAccessibleInterface* child(int index) const override {
+        if (index == ListChild) {
+            return QAccessible::queryAccessibleInterface(combo()->view());
+        }
+        if (index == EntryChild && combo()->currentIndex() >= 0) {
+            return entry(combo()->currentIndex());
+        }
+        return nullptr;
+    }
+
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (child == nullptr) {
+            return -1;
+        }
+        if (child->object() == combo()->view()) {
+            return ListChild;
+        }
+        for (const auto& [row, entry] : entries_) {
+            if (entry == child) {
+                return row == combo()->currentIndex() ? EntryChild : -1;
+            }
+        }
+        return -1;
+    }
+
+    QString text(QAccessible::Text kind) const override {
+        if (kind == QAccessible::Name || kind == QAccessible::Value) {
+            return combo()->currentText();
+        }
+        return QAccessibleWidget::text(kind);
+    }
+
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+
+    void doAction(const QString& action) override {
+        if (action == showMenuAction() || action == pressAction()) {
+            combo()->showPopup();
+        }
+    }
+
+private:
+    QAccessibleInterface* entry(int row) const {
+        auto found = entries_.find(row);
+        if (found == entries_.end()) {
+            auto* made = new FieldEntryInterface(combo(), row);
+            // The registry owns it from here; this interface deletes it when it goes.
+            QAccessible::registerAccessibleInterface(made);
+            found = entries_.emplace(row, made).first;
+        }
+        return found->second;
+    }
+
+    mutable std::map<int, FieldEntryInterface*> entries_;
+};
+
+}  // namespace
+
+QAccessibleInterface* NewComboBoxInterface(QComboBox* combo) {
+    return new ComboBoxInterface(combo);
+}
+
+void AnnounceFieldEntry(QComboBox& combo) {
+    if (!QAccessible::isActive() || combo.currentIndex() < 0 || !combo.hasFocus()) {
+        return;
+    }
+    QAccessibleEvent focus(&combo, QAccessible::Focus);
+    focus.setChild(EntryChild);
+    QAccessible::updateAccessibility(&focus);
+}
+
+void AnnounceHighlightedEntry(QComboBox& combo) {
+    QAbstractItemView* list = combo.view();
+    if (!QAccessible::isActive() || !list->isVisible() || !list->currentIndex().isValid()) {
+        return;
+    }
+    QAccessibleEvent focus(list, QAccessible::Focus);
+    focus.setChild(list->currentIndex().row());
+    QAccessible::updateAccessibility(&focus);
+}

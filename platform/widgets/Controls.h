@@ -1,0 +1,89 @@
+// The simple components: image boxes, labels and image lists.
+#pragma once
+
+#include "Color.h"
+#include "Pictures.h"
+
+#include <QLabel>
+#include <QList>
+#include <QWidget>
+
+// Shows its picture unscaled at its top-left corner, clipped to the box; the rest of the box
+// shows the window colour behind it.
+class TImage : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QImage Picture READ pictureImage WRITE setPictureImage)
+
+public:
+    explicit TImage(QWidget* parent = nullptr);
+
+    TPicture& Picture() { return picture_; }
+    const TPicture& Picture() const { return picture_; }
+    QImage pictureImage() const { return picture_.Bitmap().image(); }
+    void setPictureImage(const QImage& image) { picture_.setImage(image); }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TPicture picture_;
+};
+
+// A caption that sizes itself to its text and paints on the window colour.
+class TLabel : public QLabel {
+    Q_OBJECT
+    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+
+public:
+    explicit TLabel(QWidget* parent = nullptr);
+
+    String Caption() const { return text(); }
+    void SetCaption(const String& caption);
+
+protected:
+    void changeEvent(QEvent* event) override;
+};
+
+// A row of equally sized pictures, each with a one-bit mask, loaded from one strip.
+class TImageList : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(int Width READ Width WRITE SetWidth)
+    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(bool Masked READ Masked WRITE SetMasked)
+    Q_PROPERTY(TColor BkColor READ BkColor WRITE SetBkColor)
+    Q_PROPERTY(int AllocBy READ AllocBy WRITE SetAllocBy)
+    // Set last: the strip is cut into pictures of the size set before it.
+    Q_PROPERTY(QImage Bitmap READ strip WRITE setStrip)
+
+public:
+    explicit TImageList(QObject* parent = nullptr);
+
+    // The pictures' size; it can change only while the list holds no pictures.
+    int Width() const { return width_; }
+    void SetWidth(int width);
+    int Height() const { return height_; }
+    void SetHeight(int height);
+    bool Masked() const { return masked_; }
+    void SetMasked(bool masked) { masked_ = masked; }
+    TColor BkColor() const { return bkColor_; }
+    void SetBkColor(TColor color) { bkColor_ = color; }
+    int AllocBy() const { return allocBy_; }
+    void SetAllocBy(int allocBy);
+    QImage strip() const;
+    void setStrip(const QImage& strip);
+
+    int Count() const { return static_cast<int>(pictures_.size()); }
+    // Sizes the bitmap to the pictures' size, starting from white, and draws the picture through
+    // its mask. An index the list does not hold leaves the bitmap as it was.
+    void GetBitmap(int index, TBitmap* bitmap) const;
+
+private:
+    void keepSizeOfPicturesHeld(int width, int height) const;
+
+    int width_ = 16;
+    int height_ = 16;
+    bool masked_ = true;
+    TColor bkColor_ = clNone;
+    int allocBy_ = 4;
+    QList<QImage> pictures_;
+};

@@ -1,0 +1,144 @@
+#include "DropDownList.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QProxyStyle>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+
+namespace {
+
+class DropDownListStyle final : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_ComboBox_Popup) {
+            return 0;
+        }
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+bool isEnter(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Enter || event.key() == Qt::Key_Return;
+}
+
+}  // namespace
+
+void UseDropDownListStyle() {
+    QApplication::setStyle(new DropDownListStyle);
+}
+
+int PagedRow(int current, bool down, int count, int page) {
+    const int step = down ? page - 1 : 1 - page;
+    const int target = current >= 0 ? current + step : (down ? page - 1 : 0);
+    return std::clamp(target, 0, count - 1);
+}
+
+DropDownList::DropDownList(QComboBox& combo) : QObject(&combo), combo_(combo) {}
+
+void DropDownList::ready(const std::function<QAbstractItemDelegate*()>& makeDelegate) {
+    if (ready_) {
+        return;
+    }
+    ready_ = true;
+    combo_.setItemDelegate(makeDelegate());
+    QAbstractItemView* list = combo_.view();
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    list->installEventFilter(this);
+    list->viewport()->installEventFilter(this);
+    // When the list opens with nothing selected, Qt makes the first row current without
+    // highlighting it, and its keys and Enter then start from that row. A list of ours has no
+    // current row until one is highlighted.
+    connect(list->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [list](const QModelIndex& current) {
+                if (current.isValid() && !list->selectionModel()->isSelected(current)) {
+                    list->selectionModel()->clearCurrentIndex();
+                }
+            });
+}
+
+bool DropDownList::isShown() const {
+    return ready_ && combo_.view()->isVisible();
+}
+
+bool DropDownList::isPickingEnter(const QKeyEvent& event) const {
+    return isEnter(event) && pickingEnterTimestamp_ == event.timestamp();
+}
+
+bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
+    QAbstractItemView* list = combo_.view();
+    // Qt's drop-down closes on F4 as soon as the key is announced as a possible shortcut, which
+    // on some platforms comes before the key itself.
+    if (watched == list &&
+        (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
+        keyPress(*static_cast<QKeyEvent*>(event))) {
+        return true;
+    }
+    if (watched == list->viewport() && event->type() == QEvent::Wheel) {
+        // The wheel moves the rows under a pointer that stays where it is; once they have moved,
+        // the highlight goes to the row now under the pointer, the one a click there picks.
+        const QPoint position = static_cast<QWheelEvent*>(event)->position().toPoint();
+        QTimer::singleShot(0, this, [this, position] { highlightRowAt(position); });
+    }
+    return false;
+}
+
+// Keys in the open list that Qt's own handling gets wrong for a drop-down list.
+bool DropDownList::keyPress(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (event.key() == Qt::Key_F4 && modifiers == Qt::AltModifier) {
+        // The open list holds the keyboard, so the window manager never sees its close key: the
+        // list passes it on.
+        combo_.hidePopup();
+        combo_.window()->close();
+        return true;
+    }
+    QAbstractItemView* list = combo_.view();
+    if (isEnter(event) && list->currentIndex().isValid()) {
+        pickingEnterTimestamp_ = event.timestamp();
+    }
+    const int count = combo_.count();
+    if (event.type() != QEvent::KeyPress || modifiers != Qt::NoModifier || count == 0 ||
+        list->currentIndex().isValid()) {
+        return false;
+    }
+    // Nothing is highlighted: moving starts from before the first entry, and Enter, like Escape,
+    // closes the list without picking anything.
+    int row = 0;
+    switch (event.key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up:
+        case Qt::Key_Home:
+        case Qt::Key_PageUp:
+            row = 0;
+            break;
+        case Qt::Key_End:
+            row = count - 1;
+            break;
+        case Qt::Key_PageDown:
+            row = PagedRow(-1, true, count, combo_.maxVisibleItems());
+            break;
+        case Qt::Key_Enter:
+        case Qt::Key_Return:
+            combo_.hidePopup();
+            return true;
+        default:
+            return false;
+    }
+    list->setCurrentIndex(
+        combo_.model()->index(row, combo_.modelColumn(), combo_.rootModelIndex()));
+    return true;
+}
+
+void DropDownList::highlightRowAt(const QPoint& viewportPosition) {
+    QAbstractItemView* list = combo_.view();
+    const QModelIndex row = list->indexAt(viewportPosition);
+    if (list->isVisible() && row.isValid() && row != list->currentIndex()) {
+        list->setCurrentIndex(row);
+    }
+}
