@@ -2,8 +2,8 @@
 //
 //   reference.bmp  227 x 210, 24 bits per pixel: what a screen capture of an open drop-down
 //                  list of web addresses looks like in the classic grey 3D look.
-//   mainicon.ico   32 x 32, 16 colours with a transparency mask: the program's icon.
-//   mainicon.png   the same icon for the desktop's icon theme, which takes no .ico files.
+//   mainicon.png   32 x 32, 16 colours, transparent where its mask is clear: the program's icon,
+//                  compiled in and installed in the desktop's icon theme.
 //
 // The first two are encoded here byte by byte, because Qt's own writers would store 32-bit
 // pixels and these pictures are meant to keep their classic bit depths.
@@ -405,7 +405,7 @@ static_assert(isWellFormedArt(kMainIconArt, kIconSize, [](char key) {
 }));
 
 // ---------------------------------------------------------------------------------------------
-// Encoders for the two file formats. Both store little-endian numbers and bottom-up rows,
+// The encoder of the reference picture: a .bmp stores little-endian numbers and bottom-up rows,
 // each row padded to a multiple of four bytes.
 
 constexpr int paddedRowBytes(int bitsPerRow) {
@@ -414,8 +414,6 @@ constexpr int paddedRowBytes(int bitsPerRow) {
 
 constexpr quint32 kFileHeaderBytes = 14;        // the "BM" header of a .bmp file
 constexpr quint32 kInfoHeaderBytes = 40;        // the bitmap info header
-constexpr quint32 kIconDirBytes = 6;            // the header of an .ico file
-constexpr quint32 kIconDirEntryBytes = 16;      // describes one picture in an .ico file
 constexpr qint32 kScreenPixelsPerMetre = 3780;  // 96 pixels per inch
 
 void padRow(QDataStream& out, int writtenBytes, int rowBytes) {
@@ -458,54 +456,6 @@ QByteArray encodeBmp24(const QImage& picture) {
 quint8 vgaIndex(char key) {
     const auto found = kVgaKeys.find(key);
     return found == std::string_view::npos ? 0 : quint8(found);  // clear pixels store black
-}
-
-QByteArray encodeIco16Colours(std::span<const std::string_view, kIconSize> art) {
-    constexpr int kBitsPerPixel = 4;
-    const int colourRowBytes = paddedRowBytes(kIconSize * kBitsPerPixel);
-    const int maskRowBytes = paddedRowBytes(kIconSize);
-    const auto bitmapBytes = quint32((colourRowBytes + maskRowBytes) * kIconSize);
-    const auto imageBytes = quint32(kInfoHeaderBytes + kVgaPalette.size() * 4 + bitmapBytes);
-
-    QByteArray bytes;
-    QDataStream out(&bytes, QIODevice::WriteOnly);
-    out.setByteOrder(QDataStream::LittleEndian);
-
-    out << quint16(0) << quint16(1) << quint16(1);  // reserved, type icon, one picture
-    out << quint8(kIconSize) << quint8(kIconSize) << quint8(kVgaPalette.size()) << quint8(0)
-        << quint16(1) << quint16(kBitsPerPixel) << imageBytes << kIconDirBytes + kIconDirEntryBytes;
-
-    // The stored height counts the colour bitmap and the mask stacked on each other.
-    writeInfoHeader(out, kIconSize, 2 * kIconSize, kBitsPerPixel, bitmapBytes, 0);
-    for (const QRgb colour : kVgaPalette) {
-        out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
-    }
-
-    // Colour bitmap: two pixels a byte, the left one in the high nibble.
-    for (int y = kIconSize - 1; y >= 0; --y) {
-        const std::string_view row = art[std::size_t(y)];
-        for (std::size_t x = 0; x < row.size(); x += 2) {
-            out << quint8((vgaIndex(row[x]) << 4) | vgaIndex(row[x + 1]));
-        }
-        padRow(out, kIconSize * kBitsPerPixel / 8, colourRowBytes);
-    }
-
-    // Mask: one bit a pixel, the leftmost in the highest bit; a set bit lets the background
-    // show through.
-    for (int y = kIconSize - 1; y >= 0; --y) {
-        const std::string_view row = art[std::size_t(y)];
-        for (std::size_t x = 0; x < row.size(); x += 8) {
-            quint8 bits = 0;
-            for (std::size_t bit = 0; bit < 8; ++bit) {
-                if (row[x + bit] == kClearKey) {
-                    bits |= quint8(0x80U >> bit);
-                }
-            }
-            out << bits;
-        }
-        padRow(out, kIconSize / 8, maskRowBytes);
-    }
-    return bytes;
 }
 
 // The icon with an alpha channel instead of a mask, as a PNG file.
@@ -558,8 +508,6 @@ int main(int argc, char* argv[]) {
     const bool written =
         writeFile(folder.filePath(QStringLiteral("reference.bmp")),
                   encodeBmp24(paintReference())) &&
-        writeFile(folder.filePath(QStringLiteral("mainicon.ico")),
-                  encodeIco16Colours(kMainIconArt)) &&
         writeFile(folder.filePath(QStringLiteral("mainicon.png")), encodePngIcon(kMainIconArt));
     return written ? 0 : 1;
 }
