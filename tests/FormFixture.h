@@ -37,7 +37,7 @@ inline QImage grabImage(QWidget* widget) {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline QRgb windowColour(QWidget* widget) {
+inline QRgb windowColor(QWidget* widget) {
     return widget->palette().color(QPalette::Window).rgb();
 }
 
@@ -66,7 +66,7 @@ inline QImage paintEntry(TComboBox* combo, int index, int height, TOwnerDrawStat
     return image;
 }
 
-struct ColourBox {
+struct ColorBox {
     int left = INT_MAX;
     int top = INT_MAX;
     int bottom = -1;
@@ -74,11 +74,11 @@ struct ColourBox {
 };
 
 // Where pixels of exactly one colour lie, from a column on.
-inline ColourBox findColour(const QImage& image, QRgb colour, int fromColumn) {
-    ColourBox box;
+inline ColorBox findColor(const QImage& image, QRgb color, int fromColumn) {
+    ColorBox box;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = fromColumn; x < image.width(); ++x) {
-            if (image.pixel(x, y) == colour) {
+            if (image.pixel(x, y) == color) {
                 box.left = std::min(box.left, x);
                 box.top = std::min(box.top, y);
                 box.bottom = std::max(box.bottom, y);
@@ -92,7 +92,7 @@ inline ColourBox findColour(const QImage& image, QRgb colour, int fromColumn) {
 // Returns a description of the first pixel that breaks the entry's columns, or nothing.
 // pictureWidth is the width of the pictures drawn (16, or 0 for empty ones).
 inline std::optional<QString> checkEntryLayout(const QImage& row, const TBitmap& picture, QRgb fill,
-                                               QRgb window, QRgb textColour, int pictureWidth) {
+                                               QRgb window, QRgb textColor, int pictureWidth) {
     const int textArea = pictureWidth + EntryColumns::TextAreaGap;
     const int text = pictureWidth + EntryColumns::TextGap;
     const auto fail = [](int x, int y, const char* what) {
@@ -109,14 +109,14 @@ inline std::optional<QString> checkEntryLayout(const QImage& row, const TBitmap&
         }
         for (int x = textArea; x < row.width(); ++x) {
             const QRgb pixel = row.pixel(x, y);
-            if (pixel != window && (pixel != textColour || x < text)) {
+            if (pixel != window && (pixel != textColor || x < text)) {
                 return fail(x, y, "neither the text area nor its text");
             }
         }
     }
     // The text starts within a couple of columns of its place (a glyph's own side bearing) and
     // at the row's top.
-    const ColourBox found = findColour(row, textColour, textArea);
+    const ColorBox found = findColor(row, textColor, textArea);
     if (found.count < 10 || found.left > text + 2 || found.top > 3 || found.bottom > 12) {
         return QStringLiteral("the text is not at the top-left of the text area");
     }

@@ -20,7 +20,7 @@ private slots:
     void entryColumns_data();
     void entryColumns();
     void emptyPictureGivesNoWidth();
-    void keyColourShowsTheBrushOfItsPass();
+    void keyColorShowsTheBrushOfItsPass();
     void focusFrameIsDottedAroundTheEntry();
     void fieldFollowsFocus();
     void measuring();
@@ -33,7 +33,7 @@ private slots:
     void keyboardInTheOpenList();
 
 private:
-    QRgb colour(TColor c) const { return c.resolve(form->ComboBox1->palette()).rgb(); }
+    QRgb color(TColor c) const { return c.resolve(form->ComboBox1->palette()).rgb(); }
 
     std::unique_ptr<TForm1> form;
 };
@@ -56,29 +56,29 @@ void EntriesTest::entryColumns() {
     QFETCH(unsigned, state);
     const bool selected = (state & odSelected) != 0;
     const QImage row = paintEntry(form->ComboBox1, 4, height, state);
-    const QRgb fill = colour(selected ? clHighlight : clWindow);
-    const QRgb textColour = selected ? qRgb(0, 0, 255) : qRgb(0, 0, 0);
+    const QRgb fill = color(selected ? clHighlight : clWindow);
+    const QRgb textColor = selected ? qRgb(0, 0, 255) : qRgb(0, 0, 0);
     const auto fault = checkEntryLayout(row, selected ? *SelectedBitmap : *ItemBitmap, fill,
-                                        colour(clWindow), textColour, PictureWidth);
+                                        color(clWindow), textColor, PictureWidth);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
     if (selected) {
-        QCOMPARE(findColour(row, qRgb(0, 0, 0), PictureWidth).count, 0);
+        QCOMPARE(findColor(row, qRgb(0, 0, 0), PictureWidth).count, 0);
     }
-    QVERIFY(fill != colour(clWindow) || !selected);
+    QVERIFY(fill != color(clWindow) || !selected);
 }
 
 void EntriesTest::emptyPictureGivesNoWidth() {
     auto item = std::exchange(ItemBitmap, std::make_unique<TBitmap>());
     auto open = std::exchange(SelectedBitmap, std::make_unique<TBitmap>());
     const QImage row = paintEntry(form->ComboBox1, 2, 16, odSelected);
-    const auto fault = checkEntryLayout(row, *SelectedBitmap, colour(clHighlight), colour(clWindow),
+    const auto fault = checkEntryLayout(row, *SelectedBitmap, color(clHighlight), color(clWindow),
                                         qRgb(0, 0, 255), 0);
     ItemBitmap = std::move(item);
     SelectedBitmap = std::move(open);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
 }
 
-void EntriesTest::keyColourShowsTheBrushOfItsPass() {
+void EntriesTest::keyColorShowsTheBrushOfItsPass() {
     QImage withKey = ItemBitmap->image();
     withKey.setPixel(3, 5, qRgb(255, 0, 0));
     ItemBitmap->setImage(withKey);
@@ -86,9 +86,9 @@ void EntriesTest::keyColourShowsTheBrushOfItsPass() {
     openWithKey.setPixel(4, 6, qRgb(255, 0, 0));
     SelectedBitmap->setImage(openWithKey);
 
-    QCOMPARE(paintEntry(form->ComboBox1, 0, 16, 0).pixel(3, 5), colour(clWindow));
+    QCOMPARE(paintEntry(form->ComboBox1, 0, 16, 0).pixel(3, 5), color(clWindow));
     // The second pass copies with the window-coloured brush the first pass left behind.
-    QCOMPARE(paintEntry(form->ComboBox1, 0, 16, odSelected).pixel(4, 6), colour(clWindow));
+    QCOMPARE(paintEntry(form->ComboBox1, 0, 16, odSelected).pixel(4, 6), color(clWindow));
 
     // Whatever brush is current is what shows through.
     QImage image(16, 16, QImage::Format_RGB32);
@@ -98,7 +98,7 @@ void EntriesTest::keyColourShowsTheBrushOfItsPass() {
     canvas.Brush.Color = clHighlight;
     canvas.BrushCopy(Bounds(0, 0, 16, 16), ItemBitmap.get(), Bounds(0, 0, 16, 16), clRed);
     canvas.unbind();
-    QCOMPARE(image.pixel(3, 5), colour(clHighlight));
+    QCOMPARE(image.pixel(3, 5), color(clHighlight));
     QCOMPARE(image.pixel(0, 0), ItemBitmap->image().pixel(0, 0));
 }
 
@@ -139,23 +139,23 @@ void EntriesTest::fieldFollowsFocus() {
             }
         }
     }
-    QVERIFY(findColour(shown, qRgb(0, 0, 255), Text).count > 10);
+    QVERIFY(findColor(shown, qRgb(0, 0, 255), Text).count > 10);
 
     combo->clearFocus();
     QTRY_VERIFY(!combo->hasFocus());
     shown = grabImage(combo).copy(field);
     QCOMPARE(shown.copy(0, 0, 16, 16), ItemBitmap->image());
-    QVERIFY(findColour(shown, qRgb(0, 0, 0), Text).count > 10);
-    QCOMPARE(findColour(shown, qRgb(0, 0, 255), 0).count, 0);
+    QVERIFY(findColor(shown, qRgb(0, 0, 0), Text).count > 10);
+    QCOMPARE(findColor(shown, qRgb(0, 0, 255), 0).count, 0);
 
     combo->SetItemIndex(-1);
     shown = grabImage(combo).copy(field);
-    QCOMPARE(findColour(shown, colour(clWindow), 0).count, shown.width() * shown.height());
+    QCOMPARE(findColor(shown, color(clWindow), 0).count, shown.width() * shown.height());
     // Focused, an empty field shows only the focus frame.
     combo->setFocus();
     QTRY_VERIFY(combo->hasFocus());
     shown = grabImage(combo).copy(field.adjusted(1, 1, -1, -1));
-    QCOMPARE(findColour(shown, colour(clWindow), 0).count, shown.width() * shown.height());
+    QCOMPARE(findColor(shown, color(clWindow), 0).count, shown.width() * shown.height());
 }
 
 void EntriesTest::measuring() {
@@ -239,10 +239,10 @@ void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
         const TBitmap& expected = row == 3 ? *SelectedBitmap : *ItemBitmap;
         QCOMPARE(folder, expected.image().copy(1, 1, 14, 14));
         const QRgb strip = rows.pixel(rect.left() + PictureWidth + 2, rect.top() + 8);
-        QCOMPARE(strip, colour(row == 3 ? clHighlight : clWindow));
+        QCOMPARE(strip, color(row == 3 ? clHighlight : clWindow));
         const QImage text = rows.copy(rect.left() + Text, rect.top() + 1, 20, 14);
-        QCOMPARE(findColour(text, qRgb(0, 0, 255), 0).count > 0, row == 3);
-        QCOMPARE(findColour(text, qRgb(0, 0, 0), 0).count > 0, row != 3);
+        QCOMPARE(findColor(text, qRgb(0, 0, 255), 0).count > 0, row == 3);
+        QCOMPARE(findColor(text, qRgb(0, 0, 0), 0).count > 0, row != 3);
     }
 
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row3.center());

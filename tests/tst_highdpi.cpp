@@ -13,14 +13,14 @@ using namespace EntryColumns;
 namespace {
 
 // The colours of a picture as it is shown: its own pixels, plus what shows around them.
-QSet<QRgb> coloursOf(const QImage& image) {
-    QSet<QRgb> colours;
+QSet<QRgb> colorsOf(const QImage& image) {
+    QSet<QRgb> colors;
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
-            colours.insert(image.pixel(x, y) | 0xFF000000U);
+            colors.insert(image.pixel(x, y) | 0xFF000000U);
         }
     }
-    return colours;
+    return colors;
 }
 
 }  // namespace
@@ -87,8 +87,8 @@ void HighDpiTest::picturesStaySharp() {
         }
     } else {
         // Nearest neighbour: no colour appears that the picture does not have.
-        const QSet<QRgb> allowed = coloursOf(source);
-        const QSet<QRgb> seen = coloursOf(shown.copy(QRect(QPoint(0, 0), covered)));
+        const QSet<QRgb> allowed = colorsOf(source);
+        const QSet<QRgb> seen = colorsOf(shown.copy(QRect(QPoint(0, 0), covered)));
         QVERIFY2(allowed.contains(seen),
                  qPrintable(QStringLiteral("%1 blended colours").arg((seen - allowed).size())));
     }
@@ -119,7 +119,7 @@ void HighDpiTest::entryColumnsHoldInIndependentPixels() {
             QVERIFY(pixel == window || pixel == qRgb(0, 0, 255));
         }
     }
-    QVERIFY(findColour(row, qRgb(0, 0, 255), 2 * Text).count > 20);
+    QVERIFY(findColor(row, qRgb(0, 0, 255), 2 * Text).count > 20);
 }
 
 QTEST_MAIN(HighDpiTest)

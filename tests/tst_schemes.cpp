@@ -35,13 +35,13 @@ QPalette paletteOf(const Scheme& scheme) {
 
 // WCAG 2's contrast ratio, worked out here on its own rather than through the program's.
 double contrast(QRgb a, QRgb b) {
-    const auto luminance = [](QRgb colour) {
+    const auto luminance = [](QRgb color) {
         const auto linear = [](int channel) {
             const double c = channel / 255.0;
             return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
         };
-        return 0.2126 * linear(qRed(colour)) + 0.7152 * linear(qGreen(colour)) +
-               0.0722 * linear(qBlue(colour));
+        return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) +
+               0.0722 * linear(qBlue(color));
     };
     const double la = luminance(a);
     const double lb = luminance(b);
@@ -49,20 +49,20 @@ double contrast(QRgb a, QRgb b) {
 }
 
 // The colours of the text columns other than the text area's own: the text's colours.
-std::set<QRgb> textColours(const QImage& row, QRgb base) {
-    std::set<QRgb> colours;
+std::set<QRgb> textColors(const QImage& row, QRgb base) {
+    std::set<QRgb> colors;
     for (int y = 0; y < row.height(); ++y) {
         for (int x = EntryColumns::Text; x < row.width(); ++x) {
             if (row.pixel(x, y) != base) {
-                colours.insert(row.pixel(x, y));
+                colors.insert(row.pixel(x, y));
             }
         }
     }
-    return colours;
+    return colors;
 }
 
-bool isBlue(QRgb colour) {
-    return qBlue(colour) > qRed(colour) + 40 && qBlue(colour) > qGreen(colour) + 40;
+bool isBlue(QRgb color) {
+    return qBlue(color) > qRed(color) + 40 && qBlue(color) > qGreen(color) + 40;
 }
 
 }  // namespace
@@ -95,7 +95,7 @@ private:
 
 void SchemesTest::textReadsOnEveryScheme_data() {
     QTest::addColumn<Scheme>("scheme");
-    QTest::addColumn<bool>("keepsFixedColours");
+    QTest::addColumn<bool>("keepsFixedColors");
     const QPalette light = QApplication::palette();
     QTest::newRow("light: black and blue as they are")
         << Scheme{light.color(QPalette::Window), light.color(QPalette::Base),
@@ -125,7 +125,7 @@ void SchemesTest::textReadsOnEveryScheme_data() {
 // the text area at 4.5 : 1 or better, blue for the selected look.
 void SchemesTest::textReadsOnEveryScheme() {
     QFETCH(Scheme, scheme);
-    QFETCH(bool, keepsFixedColours);
+    QFETCH(bool, keepsFixedColors);
     QApplication::setPalette(paletteOf(scheme));
     const QRgb base = scheme.base.rgb();
     QTRY_COMPARE(form->ComboBox1->palette().color(QPalette::Base).rgb(), base);
@@ -143,16 +143,16 @@ void SchemesTest::textReadsOnEveryScheme() {
         const QImage row = paintEntry(form->ComboBox1, 4, 16, look.state);
         // Inside any focus frame, which inverts the row's edge.
         const QImage inner = row.copy(0, 1, row.width() - 1, row.height() - 2);
-        const std::set<QRgb> colours = textColours(inner, base);
-        QVERIFY2(colours.size() == 1, look.name);
-        const QRgb text = *colours.begin();
+        const std::set<QRgb> colors = textColors(inner, base);
+        QVERIFY2(colors.size() == 1, look.name);
+        const QRgb text = *colors.begin();
         QVERIFY2(
             contrast(text, base) >= ReadableContrast,
             qPrintable(QStringLiteral("%1: %2 on %3 is %4 : 1")
                            .arg(QLatin1String(look.name), QColor(text).name(), QColor(base).name())
                            .arg(contrast(text, base))));
         QVERIFY2(isBlue(text) == look.selected, look.name);
-        if (keepsFixedColours) {
+        if (keepsFixedColors) {
             QCOMPARE(text, look.selected ? qRgb(0, 0, 255) : qRgb(0, 0, 0));
         }
         // The pictures stay as fetched, on white; the strip keeps the scheme's highlight.
@@ -175,8 +175,8 @@ void SchemesTest::schemeChangedWhileOpenRepaints() {
     QApplication::setPalette(paletteOf(dark));
     const QRgb base = dark.base.rgb();
     const auto readsOnDark = [&](const QImage& row) {
-        const std::set<QRgb> colours = textColours(row, base);
-        return colours.size() == 1 && contrast(*colours.begin(), base) >= ReadableContrast;
+        const std::set<QRgb> colors = textColors(row, base);
+        return colors.size() == 1 && contrast(*colors.begin(), base) >= ReadableContrast;
     };
     // The open drop-down: row 0 as an entry, row 3 as the selected one.
     const auto rowImage = [&](int index) {
@@ -186,7 +186,7 @@ void SchemesTest::schemeChangedWhileOpenRepaints() {
     QTRY_COMPARE(rowImage(0).pixel(EntryRowWidth / 2, 7), base);
     QVERIFY(readsOnDark(rowImage(0)));
     QVERIFY(readsOnDark(rowImage(3)));
-    QVERIFY(isBlue(*textColours(rowImage(3), base).begin()));
+    QVERIFY(isBlue(*textColors(rowImage(3), base).begin()));
 
     combo->hidePopup();
     QTRY_VERIFY(!list->isVisible());

@@ -176,7 +176,7 @@ void WindowTest::folderPictures() {
     QVERIFY(opaque > 60);
     for (const QPoint outside : {QPoint(16, 0), QPoint(0, 16), QPoint(16, 16),
                                  QPoint(shown.width() - 1, shown.height() - 1)}) {
-        QCOMPARE(shown.pixel(outside), windowColour(image));
+        QCOMPARE(shown.pixel(outside), windowColor(image));
     }
 }
 
@@ -193,7 +193,7 @@ void WindowTest::referencePictureIsCutToItsBox() {
              reference.copy(0, 0, 227, 151).convertToFormat(QImage::Format_RGB32));
     for (int y = 0; y < 151; y += 10) {
         for (int x = 227; x < 242; ++x) {
-            QCOMPARE(shown.pixel(x, y), windowColour(form->Image3));
+            QCOMPARE(shown.pixel(x, y), windowColor(form->Image3));
         }
     }
 }

@@ -22,7 +22,7 @@ QAccessibleInterface* FormAccessibility(const QString& /*className*/, QObject* o
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
-    applyColours();
+    applyColors();
     // Alt+F4 closes a window in every state and on every desktop. Where the window manager binds
     // the key it never reaches the window; where nothing does (a bare X server, weston), the
     // window closes itself rather than leave the key dead, whichever of its controls has the
@@ -33,17 +33,17 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
 
 void TForm::SetColor(TColor color) {
     color_ = color;
-    applyColours();
+    applyColors();
 }
 
 void TForm::SetFont(const TFont& font) {
     font_ = font;
     setFont(font.toQFont());
-    applyColours();
+    applyColors();
 }
 
 // Fixed colours are set once; scheme colours are taken again whenever the scheme changes.
-void TForm::applyColours() {
+void TForm::applyColors() {
     const QPalette scheme = QApplication::palette();
     QPalette own = palette();
     own.setColor(QPalette::Window,
@@ -120,7 +120,7 @@ bool TForm::event(QEvent* event) {
             fitOuterSize();
             break;
         case QEvent::ApplicationPaletteChange:
-            applyColours();
+            applyColors();
             break;
         default:
             break;

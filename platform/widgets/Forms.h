@@ -49,7 +49,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void applyColours();
+    void applyColors();
     void fitOuterSize();
     QPoint placeOnScreen() const;
 
