@@ -14,9 +14,8 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 
-from drive import Program, Screen  # noqa: E402
+from picturelist_testing.drive import Program, Screen
 
 # The window definition's list, in client coordinates; rows of 16 pixels open right below it.
 COMBO_LEFT, COMBO_TOP, COMBO_WIDTH, COMBO_HEIGHT = 117, 132, 135, 22

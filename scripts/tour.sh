@@ -7,4 +7,5 @@ if [ $# -ne 1 ]; then
     echo "usage: $0 PATH_TO_PICTURELIST" >&2
     exit 2
 fi
-exec /usr/bin/python3 "$(dirname "$0")/tour.py" "$1"
+here="$(dirname "$0")"
+PYTHONPATH="$here/../tests/support/python${PYTHONPATH:+:$PYTHONPATH}" exec /usr/bin/python3 "$here/tour.py" "$1"

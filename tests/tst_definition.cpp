@@ -13,14 +13,6 @@ namespace {
 
 using Mutation = std::function<void(QJsonObject&)>;
 
-QJsonObject realDefinition() {
-    QFile file(QStringLiteral(":/forms/TForm1.json"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("the program carries no window definition");
-    }
-    return QJsonDocument::fromJson(file.readAll()).object();
-}
-
 // Changes one component of the definition, found by name.
 Mutation onComponent(const QString& name, const std::function<void(QJsonObject&)>& change) {
     return [=](QJsonObject& root) {

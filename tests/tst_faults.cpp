@@ -103,11 +103,7 @@ void paintUnshown(const QString& folder) {
     LoadForm(unshown);
     static_cast<void>(unshown.grab());
 
-    QFile file(QStringLiteral(":/forms/TForm1.json"));
-    if (!file.open(QIODevice::ReadOnly)) {
-        qFatal("the program carries no definition of its window");
-    }
-    QJsonObject root = QJsonDocument::fromJson(file.readAll()).object();
+    QJsonObject root = realDefinition();
     root.remove(QStringLiteral("events"));
     TForm1 withoutShowHandler;
     LoadForm(withoutShowHandler, QJsonDocument(root).toJson());

@@ -162,15 +162,13 @@ void WindowTest::folderPictures() {
     const auto form = showForm();
     auto* image = form->findChild<TImage*>(box);
     const QImage shown = grabImage(image);
-    const QImage strip = form->ImageList1->strip();
-    const QImage folder = strip.copy(picture * 16, 0, 16, 16);
+    const QImage folder = expectedPicture(*form->ImageList1, picture);
+    QCOMPARE(shown.copy(0, 0, 16, 16), folder);
+    // The picture is a folder, not a white square: most of it is opaque.
     int opaque = 0;
     for (int y = 0; y < 16; ++y) {
         for (int x = 0; x < 16; ++x) {
-            const bool masked = qAlpha(folder.pixel(x, y)) == 0;
-            opaque += masked ? 0 : 1;
-            const QRgb expected = masked ? qRgb(255, 255, 255) : folder.pixel(x, y) | 0xFF000000U;
-            QCOMPARE(shown.pixel(x, y), expected);
+            opaque += folder.pixel(x, y) != qRgb(255, 255, 255) ? 1 : 0;
         }
     }
     QVERIFY(opaque > 60);

@@ -21,10 +21,8 @@ import unittest
 import warnings
 
 sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from drive import DEFAULT_TIMEOUT, DriveError, Screen, wait_until  # noqa: E402
+from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, wait_until
 
 OPTIONS = argparse.Namespace(program=None)
 
@@ -266,6 +264,8 @@ def run_inside_session(screen):
         "DISPLAY": screen.display,
         "LANG": "C.UTF-8",
         "HOME": os.environ.get("HOME", "/tmp"),
+        # The tests' own driver, as CTest found it.
+        "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
     }
     inner = ["/usr/bin/python3", os.path.abspath(__file__), "--inside", "--program", OPTIONS.program]
     return subprocess.run(["dbus-run-session", "--", *inner], env=env, timeout=600).returncode

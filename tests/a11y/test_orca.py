@@ -29,10 +29,8 @@ import tty
 import unittest
 
 sys.dont_write_bytecode = True
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 
-from drive import DEFAULT_TIMEOUT, DriveError, Screen, wait_until  # noqa: E402
+from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, wait_until
 
 OPTIONS = argparse.Namespace(program=None, log=None)
 
@@ -342,6 +340,8 @@ def main():
         "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
         "LANG": "C.UTF-8",
         "HOME": os.environ.get("HOME", "/tmp"),
+        # The tests' own driver, as CTest found it.
+        "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
     }
     sys.exit(subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=600).returncode)
 

@@ -16,9 +16,8 @@ import unittest
 
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from drive import Image, Screen, WaylandScreen, send_close_request, wait_until  # noqa: E402
+from picturelist_testing.drive import Image, Screen, WaylandScreen, send_close_request, wait_until
 
 OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False)
 

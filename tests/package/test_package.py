@@ -20,9 +20,8 @@ import tempfile
 import unittest
 
 sys.dont_write_bytecode = True
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 
-from drive import Program, Screen, WaylandScreen  # noqa: E402
+from picturelist_testing.drive import Program, Screen, WaylandScreen
 
 SKIP = 77
 PACKAGE = "picturelist"

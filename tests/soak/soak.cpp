@@ -76,20 +76,8 @@ class Soak {
 public:
     Soak(unsigned seed, std::unique_ptr<TForm1> form)
         : seed_(seed), random_(seed), form_(std::move(form)), combo_(form_->ComboBox1) {
-        // What each folder must look like, cut from the picture list's strip independently of
-        // the bitmaps the painting uses: opaque pixels as they are, the rest white.
-        const QImage strip = form_->ImageList1->strip();
-        for (int picture = 0; picture < 2; ++picture) {
-            QImage folder(PictureSize, PictureSize, QImage::Format_RGB32);
-            for (int y = 0; y < PictureSize; ++y) {
-                for (int x = 0; x < PictureSize; ++x) {
-                    const QRgb pixel = strip.pixel(picture * PictureSize + x, y);
-                    folder.setPixel(x, y,
-                                    qAlpha(pixel) == 0 ? qRgb(255, 255, 255) : pixel | 0xFF000000U);
-                }
-            }
-            (picture == 0 ? closedFolder_ : openFolder_) = folder;
-        }
+        closedFolder_ = expectedPicture(*form_->ImageList1, 0);
+        openFolder_ = expectedPicture(*form_->ImageList1, 1);
     }
 
     void run(long events) {

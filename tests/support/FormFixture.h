@@ -6,7 +6,10 @@
 #include "FormLoader.h"
 #include "Unit2.h"
 
+#include <QFile>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPainter>
 #include <QTest>
 
@@ -14,6 +17,29 @@
 #include <climits>
 #include <memory>
 #include <optional>
+
+// The window definition the program carries.
+inline QJsonObject realDefinition() {
+    QFile file(QStringLiteral(":/forms/TForm1.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("the program carries no window definition");
+    }
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+// A picture of the image list as the list hands it out, cut from its strip independently of
+// the list's own copying: opaque pixels as they are, the rest white.
+inline QImage expectedPicture(const TImageList& list, int picture) {
+    const QImage strip = list.strip();
+    QImage expected(list.Width(), list.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < list.Height(); ++y) {
+        for (int x = 0; x < list.Width(); ++x) {
+            const QRgb pixel = strip.pixel(picture * list.Width() + x, y);
+            expected.setPixel(x, y, qAlpha(pixel) == 0 ? qRgb(255, 255, 255) : pixel | 0xFF000000U);
+        }
+    }
+    return expected;
+}
 
 // As at program start: the list has never been filled.
 inline std::unique_ptr<TForm1> createForm() {
