@@ -28,7 +28,7 @@ BENCH_BUILD ?= build-bench
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DPICTURELIST_BENCH=ON
 	cmake --build $(BENCH_BUILD) -j$(JOBS) --target benchmarks
-	/usr/bin/python3 bench/run_bench.py $(BENCH_BUILD) $(BENCH_ARGS)
+	PYTHONPATH=$(CURDIR)/tests/support/python /usr/bin/python3 bench/run_bench.py $(BENCH_BUILD) $(BENCH_ARGS)
 
 tour: program
 	@scripts/tour.sh $(BUILD)/picturelist

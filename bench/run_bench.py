@@ -25,6 +25,8 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
+from picturelist_testing.drive import Screen
+
 PROGRAMS = ("picturelist_firstframe", "baseline_qt", "ordinary_qt", "empty_qt")
 OTHERS = PROGRAMS[1:]
 MIB = 1024.0
@@ -61,23 +63,6 @@ def base_environment(runtime_dir):
     # Keeps Qt from warning about it on every start; the same for all three programs.
     env["XDG_RUNTIME_DIR"] = runtime_dir
     return env
-
-
-def start_xvfb():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    with os.fdopen(read_end, "rb") as pipe:
-        while not number.endswith(b"\n"):
-            chunk = pipe.read(1)
-            if not chunk:
-                server.kill()
-                sys.exit("Xvfb did not start")
-            number += chunk
-    return server, ":" + number.decode().strip()
 
 
 def start_weston(runtime_dir):
@@ -250,13 +235,9 @@ def report(args, bench_dir, runtime_dir):
 
     offscreen = dict(env, QT_QPA_PLATFORM="offscreen")
     startup = {"offscreen": measure_startup(bench_dir, offscreen, args.runs)}
-    server, display = start_xvfb()
-    try:
-        startup["Xvfb"] = measure_startup(bench_dir, dict(env, DISPLAY=display, QT_QPA_PLATFORM="xcb"), args.runs,
-                                          os.path.join(bench_dir, "first_damage"))
-    finally:
-        server.terminate()
-        server.wait()
+    with Screen(1280, 1024) as screen:
+        startup["Xvfb"] = measure_startup(bench_dir, dict(env, DISPLAY=screen.display, QT_QPA_PLATFORM="xcb"),
+                                          args.runs, os.path.join(bench_dir, "first_damage"))
     weston, socket = start_weston(runtime_dir)
     if weston is not None:
         try:

@@ -22,7 +22,7 @@ import warnings
 
 sys.dont_write_bytecode = True
 
-from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, wait_until
+from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, stop_process, wait_until
 
 OPTIONS = argparse.Namespace(program=None)
 
@@ -132,13 +132,7 @@ class AccessibilityTest(unittest.TestCase):
 
     def tearDown(self):
         self.client.close()
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(10)
+        stop_process(self.process, timeout=10)
         shutil.rmtree(self.home, ignore_errors=True)
 
     def child_with_role(self, parent, role):

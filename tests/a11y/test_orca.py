@@ -30,7 +30,7 @@ import unittest
 
 sys.dont_write_bytecode = True
 
-from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, wait_until
+from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, stop_process, wait_until
 
 OPTIONS = argparse.Namespace(program=None, log=None)
 
@@ -210,13 +210,7 @@ class Orca:
             raise DriveError("Orca did not start:\n" + "\n".join(self.log.since(0)[-30:]))
 
     def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait(10)
+        stop_process(self.process, timeout=10)
         self._stop_speech_dispatcher()
         if self.home:
             shutil.rmtree(self.home, ignore_errors=True)

@@ -212,7 +212,7 @@ def _start_quietly(args, **options):
     )
 
 
-def _stop(process, timeout=5.0):
+def stop_process(process, timeout=5.0):
     """Ends a process we started: politely first, then for good."""
     if process is None or process.poll() is not None:
         return
@@ -309,9 +309,9 @@ class Screen(_Started):
         self._xvfb.wait()
 
     def stop(self):
-        _stop(self._wm)
+        stop_process(self._wm)
         self._wm = None
-        _stop(self._xvfb)
+        stop_process(self._xvfb)
         self._xvfb = None
         if self._wm_home:
             shutil.rmtree(self._wm_home, ignore_errors=True)
@@ -443,7 +443,7 @@ class Program(_Started):
             )
 
     def stop(self):
-        _stop(self.process)
+        stop_process(self.process)
         if self.home:
             shutil.rmtree(self.home, ignore_errors=True)
             self.home = None
@@ -620,7 +620,7 @@ class WaylandScreen(Screen):
         self._weston.wait()
 
     def stop(self):
-        _stop(self._weston)
+        stop_process(self._weston)
         self._weston = None
         super().stop()
         if self._runtime:
@@ -814,5 +814,6 @@ __all__ = [
     "Screen",
     "WaylandScreen",
     "send_close_request",
+    "stop_process",
     "wait_until",
 ]
