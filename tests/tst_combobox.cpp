@@ -1,0 +1,219 @@
+// The drop-down list on its own: a bare form, handlers of the test's own, no window definition.
+#include "FormFixture.h"
+
+#include <QAbstractItemView>
+
+#include <vector>
+
+namespace {
+
+struct DrawRequest {
+    int index;
+    TRect rect;
+    TOwnerDrawState state;
+    QRgb brush;
+};
+
+// A form holding one list, whose owner records every request it gets.
+class ListOnAForm {
+public:
+    explicit ListOnAForm(TComboBox::TComboBoxStyle style) {
+        form.resize(300, 200);
+        combo = new TComboBox(&form);
+        combo->setGeometry(8, 8, 135, 22);
+        combo->SetStyle(style);
+        combo->OnMeasureItem = [this](TWinControl* /*Control*/, int index, int& height) {
+            // The object is attached only after the entry has been measured.
+            const bool attached = index >= 0 && combo->Items().Objects(index) != nullptr;
+            measured.push_back({index, height, attached});
+            height = 20 + index;
+        };
+        combo->OnDrawItem = [this](TWinControl* /*Control*/, int index, TRect rect,
+                                   TOwnerDrawState state) {
+            TCanvas& canvas = combo->Canvas();
+            drawn.push_back(
+                {index, rect, state, canvas.Brush.Color.resolve(combo->palette()).rgb()});
+            canvas.FillRect(rect);
+        };
+        combo->Loaded();
+    }
+
+    void fill(int count) {
+        for (int i = 0; i < count; ++i) {
+            combo->Items().AddObject(IntToStr(i), &marker);
+        }
+    }
+
+    struct Measure {
+        int index;
+        int preset;
+        bool attached;
+    };
+
+    TForm form;
+    TComboBox* combo = nullptr;
+    TObject marker;
+    std::vector<Measure> measured;
+    std::vector<DrawRequest> drawn;
+};
+
+}  // namespace
+
+class ComboBoxTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { Application->Initialize(); }
+    void entriesAreMeasuredAsTheyAreAddedWhenOwnerDrawn();
+    void ownerDrawRequestsCarryTheEntryAndItsState();
+    void standardDrawingNeverAsksTheOwner();
+    void entriesAddedSelectNothingAndBadIndexesRaise();
+    void closedFieldKeys_data();
+    void closedFieldKeys();
+    void openListWithNothingHighlighted_data();
+    void openListWithNothingHighlighted();
+};
+
+void ComboBoxTest::entriesAreMeasuredAsTheyAreAddedWhenOwnerDrawn() {
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    // Once loaded, the field is measured with index -1 and the preset height.
+    QCOMPARE(list.measured.size(), 1U);
+    QCOMPARE(list.measured[0].index, -1);
+    QCOMPARE(list.measured[0].preset, 16);
+    list.fill(3);
+    QCOMPARE(list.measured.size(), 4U);
+    for (int i = 0; i < 3; ++i) {
+        const auto& request = list.measured[static_cast<std::size_t>(i) + 1];
+        QCOMPARE(request.index, i);
+        QCOMPARE(request.preset, 16);
+        QVERIFY2(!request.attached, "measured before its object is attached");
+        QCOMPARE(list.combo->itemHeightAt(i), 20 + i);
+        QCOMPARE(list.combo->Items().Objects(i), &list.marker);
+    }
+}
+
+void ComboBoxTest::ownerDrawRequestsCarryTheEntryAndItsState() {
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    list.fill(3);
+    const QPalette palette = list.combo->palette();
+    // An entry, selected and focused: the brush is prepared in the highlight colour.
+    paintEntry(list.combo, 2, 22, odSelected | odFocused);
+    QCOMPARE(list.drawn.size(), 1U);
+    QCOMPARE(list.drawn[0].index, 2);
+    QCOMPARE(list.drawn[0].rect, Bounds(0, 0, EntryRowWidth, 22));
+    QCOMPARE(list.drawn[0].state, TOwnerDrawState(odSelected | odFocused));
+    QCOMPARE(list.drawn[0].brush, clHighlight.resolve(palette).rgb());
+    // Not selected: the window colour.
+    paintEntry(list.combo, 1, 22, 0);
+    QCOMPARE(list.drawn[1].brush, clWindow.resolve(palette).rgb());
+    // No entry: the rectangle is filled and the owner is not asked.
+    const QImage empty = paintEntry(list.combo, -1, 22, odSelected);
+    QCOMPARE(list.drawn.size(), 2U);
+    QCOMPARE(empty.pixel(10, 10), clWindow.resolve(palette).rgb());
+    // The open list's rows come through the same request, each with its own index.
+    list.combo->showPopup();
+    QAbstractItemView* view = list.combo->view();
+    list.drawn.clear();
+    static_cast<void>(view->viewport()->grab());
+    std::vector<int> rows;
+    for (const DrawRequest& request : list.drawn) {
+        rows.push_back(request.index);
+    }
+    QCOMPARE(rows, (std::vector<int>{0, 1, 2}));
+    QCOMPARE(view->visualRect(view->model()->index(1, 0)).height(), 21);
+    list.combo->hidePopup();
+}
+
+void ComboBoxTest::standardDrawingNeverAsksTheOwner() {
+    ListOnAForm list(TComboBox::csDropDownList);
+    list.fill(3);
+    list.combo->SetItemIndex(1);
+    QVERIFY(list.measured.empty());
+    // Qt paints the field and the rows: the field shows the entry's text, so two entries look
+    // different there.
+    const QImage one = grabImage(list.combo);
+    list.combo->SetItemIndex(2);
+    QVERIFY(grabImage(list.combo) != one);
+    list.combo->showPopup();
+    static_cast<void>(list.combo->view()->viewport()->grab());
+    list.combo->hidePopup();
+    QVERIFY(list.drawn.empty());
+    QCOMPARE(list.combo->itemHeightAt(0), 16);
+}
+
+void ComboBoxTest::entriesAddedSelectNothingAndBadIndexesRaise() {
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    list.fill(2);
+    QCOMPARE(list.combo->ItemIndex(), -1);
+    QCOMPARE(list.combo->Items().Count(), 2);
+    QVERIFY_THROWS_EXCEPTION(Exception, list.combo->Items().Strings(2));
+    QVERIFY_THROWS_EXCEPTION(Exception, list.combo->Items().Objects(-1));
+    QVERIFY_THROWS_EXCEPTION(Exception, list.combo->SetItemHeight(0));
+}
+
+void ComboBoxTest::closedFieldKeys_data() {
+    QTest::addColumn<int>("from");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<int>("selected");
+    // Twelve entries "0" to "9", "10", "11"; the drop-down shows eight.
+    QTest::newRow("Page Down from nothing goes to the first page's last entry")
+        << -1 << "PgDn" << 7;
+    QTest::newRow("Page Up from nothing goes to the first entry") << -1 << "PgUp" << 0;
+    QTest::newRow("Page Down moves a page less one entry") << 2 << "PgDn" << 9;
+    QTest::newRow("Page Down stops at the last entry") << 9 << "PgDn" << 11;
+    QTest::newRow("Page Up stops at the first entry") << 3 << "PgUp" << 0;
+    QTest::newRow("the keypad's Page Down pages too") << -1 << "KpPgDn" << 7;
+    QTest::newRow("typing selects the entry the text starts") << 0 << "5" << 5;
+    QTest::newRow("the same character again steps to its next entry") << 0 << "11" << 10;
+    QTest::newRow("typing a character no entry starts leaves the selection") << 4 << "x" << 4;
+}
+
+void ComboBoxTest::closedFieldKeys() {
+    QFETCH(int, from);
+    QFETCH(QString, keys);
+    QFETCH(int, selected);
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    list.fill(12);
+    list.combo->SetItemIndex(from);
+    if (keys == QLatin1String("PgDn") || keys == QLatin1String("PgUp")) {
+        QTest::keyClick(list.combo,
+                        keys == QLatin1String("PgDn") ? Qt::Key_PageDown : Qt::Key_PageUp);
+    } else if (keys == QLatin1String("KpPgDn")) {
+        QTest::keyClick(list.combo, Qt::Key_PageDown, Qt::KeypadModifier);
+    } else {
+        QTest::keyClicks(list.combo, keys);
+    }
+    QCOMPARE(list.combo->ItemIndex(), selected);
+}
+
+void ComboBoxTest::openListWithNothingHighlighted_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("highlighted");  // -1: the list closes, nothing picked
+    QTest::newRow("Down highlights the first entry") << int(Qt::Key_Down) << 0;
+    QTest::newRow("End highlights the last entry") << int(Qt::Key_End) << 11;
+    QTest::newRow("Page Down highlights the first page's last entry") << int(Qt::Key_PageDown) << 7;
+    QTest::newRow("Enter closes without picking") << int(Qt::Key_Return) << -1;
+}
+
+void ComboBoxTest::openListWithNothingHighlighted() {
+    QFETCH(int, key);
+    QFETCH(int, highlighted);
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    list.fill(12);
+    list.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.form));
+    list.combo->showPopup();
+    QAbstractItemView* view = list.combo->view();
+    QVERIFY(!view->currentIndex().isValid());
+    QTest::keyClick(view, static_cast<Qt::Key>(key));
+    if (highlighted < 0) {
+        QTRY_VERIFY(!view->isVisible());
+        QCOMPARE(list.combo->ItemIndex(), -1);
+    } else {
+        QCOMPARE(view->currentIndex().row(), highlighted);
+        list.combo->hidePopup();
+    }
+}
+
+QTEST_MAIN(ComboBoxTest)
+#include "tst_combobox.moc"
