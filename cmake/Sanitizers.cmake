@@ -13,14 +13,15 @@ if(PICTURELIST_SANITIZE OR PICTURELIST_FUZZ)
     add_compile_options(${picturelist_sanitizer_flags})
     add_link_options(${picturelist_sanitizer_flags})
 
-    # The run's options and leak suppressions go into every executable (see defaults.cpp.in).
-    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/lsan.supp picturelist_suppressions
+    # The run's options and leak suppressions go into every executable (sanitizers/defaults.cpp.in):
+    # the one place they are set, for the tests, the programs they start and the fuzzer alike.
+    file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp picturelist_suppressions
          REGEX "^leak:")
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
-                 ${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/lsan.supp)
+                 ${CMAKE_CURRENT_LIST_DIR}/sanitizers/lsan.supp)
     list(JOIN picturelist_suppressions "\\n" PICTURELIST_LSAN_SUPPRESSIONS)
     set(picturelist_sanitizer_defaults ${CMAKE_BINARY_DIR}/sanitizer_defaults.cpp)
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/../tests/sanitizers/defaults.cpp.in
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/sanitizers/defaults.cpp.in
                    ${picturelist_sanitizer_defaults} @ONLY)
 
     function(picturelist_add_sanitizer_defaults directory)

@@ -14,10 +14,8 @@ artifacts="$build/fuzz-artifacts"
 mkdir -p "$corpus" "$artifacts"
 cp "$root/resources/Unit2.json" "$corpus/shipped.json"
 
+# The sanitizers' options and leak suppressions are built into the fuzzer (cmake/Sanitizers.cmake).
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1"
-export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-export LSAN_OPTIONS="suppressions=$root/tests/sanitizers/lsan.supp:print_suppressions=0"
 
 # -timeout: an input that takes this long is a hang. -rss_limit_mb also caps single allocations.
 if ! "$fuzzer" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
