@@ -107,7 +107,7 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
     if (mainForm_ == nullptr) {
         mainForm_ = form.get();
         // Closing the main window ends the program.
-        QObject::connect(mainForm_, &TForm::closed, [this] { Terminate(); });
+        QObject::connect(mainForm_, &TForm::closed, qApp, [this] { Terminate(); });
     }
     forms_.push_back(std::move(form));
 }

@@ -14,7 +14,7 @@ namespace definition {
 // Where an error was found, for the message that reports it.
 class Location {
 public:
-    explicit Location(String formClass)
+    explicit Location(const String& formClass)
         : text_(QStringLiteral("window definition of %1").arg(formClass)) {}
     Location component(const String& name) const {
         return with(QStringLiteral("component '%1'").arg(name));

@@ -109,7 +109,6 @@ TFont toFont(const QJsonValue& value, const Location& where) {
     return font;
 }
 
-// Pictures come from the program's own resources, never from a file.
 QImage toPicture(const QJsonValue& value, const Location& where) {
     const String name = toText(value, where);
     if (!isPictureName(name)) {
@@ -174,9 +173,6 @@ bool isDefinitionSetting(const QMetaProperty& property) {
     return property.isWritable() && QChar::fromLatin1(property.name()[0]).isUpper();
 }
 
-// Writes through the object's own meta-call, so that an error raised by a setter of ours reaches
-// the loader without unwinding through Qt. The value holds exactly the property's type (an int
-// for an enumeration).
 void writeProperty(QObject& target, int index, QVariant& value) {
     int status = -1;
     int flags = 0;
