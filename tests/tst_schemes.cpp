@@ -1,6 +1,7 @@
 // The list under the colour schemes people run: light ones keep the fixed black and blue text,
 // dark and high-contrast ones get text that reads, and a scheme changed while the window is
 // open repaints the window, the field and the open drop-down.
+#include "Contrast.h"
 #include "FormFixture.h"
 
 #include <QAbstractItemView>
@@ -33,19 +34,8 @@ QPalette paletteOf(const Scheme& scheme) {
     return palette;
 }
 
-// WCAG 2's contrast ratio, worked out here on its own rather than through the program's.
 double contrast(QRgb a, QRgb b) {
-    const auto luminance = [](QRgb color) {
-        const auto linear = [](int channel) {
-            const double c = channel / 255.0;
-            return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(qRed(color)) + 0.7152 * linear(qGreen(color)) +
-               0.0722 * linear(qBlue(color));
-    };
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return ContrastRatio(QColor(a), QColor(b));
 }
 
 // The colours of the text columns other than the text area's own: the text's colours.
