@@ -1,9 +1,9 @@
 #include "Application.h"
 #include "Unit2.h"
 
-int main() {
+int main(int argc, char* argv[]) {
     try {
-        Application->Initialize();
+        Application->Initialize(argc, argv);
         Application->CreateForm(Form1);
         return Application->Run();
     } catch (const std::exception& error) {

@@ -10,6 +10,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
@@ -21,6 +22,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -64,6 +66,18 @@ private:
     std::jthread watch_;
 };
 
+// --help and --version are answered with no display, as for any command-line program.
+bool asksForHelpOrVersion(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 TApplication* const Application = &applicationStorage.application;
@@ -73,16 +87,25 @@ TApplication::TApplication() = default;
 TApplication::~TApplication() = default;
 
 void TApplication::Initialize() {
+    static int argc = 1;
+    static char* argv[] = {program_invocation_name, nullptr};
+    Initialize(argc, argv);
+}
+
+void TApplication::Initialize(int& argc, char** argv) {
     bool waylandBuffers = false;
     if (QCoreApplication::instance() == nullptr) {
         KeepLargeBlocksInTheHeap();
         waylandBuffers = WaylandBuffers::prepare();
         // Joined before any window exists.
         const std::jthread fontConfiguration = ReadFontConfigurationAside();
-        // The program takes no arguments; Qt is told only the program's name.
-        static int argc = 1;
-        static char* argv[] = {program_invocation_name, nullptr};
+        if (asksForHelpOrVersion(argc, argv)) {
+            // Answered without a display: a core application is enough, and the program ends.
+            const QCoreApplication core(argc, argv);
+            readCommandLine();
+        }
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
+        readCommandLine();
     }
     WaylandBuffers::settle(waylandBuffers);
     SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
@@ -101,6 +124,36 @@ void TApplication::Initialize() {
             QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(icon))));
         }
     });
+}
+
+// Qt has taken its own options (-platform, -style, -reverse, -qwindowgeometry...); what is left
+// is the program's: --help and --version, as every Qt program has them, and nothing else.
+void TApplication::readCommandLine() {
+    QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const bool understood = parser.parse(QCoreApplication::arguments());
+    if (understood && parser.isSet(QStringLiteral("help-all"))) {
+        parser.showHelp(0);  // Qt's own options as well; ends the program
+    }
+    if (understood && parser.isSet(QStringLiteral("help"))) {
+        parser.showHelp(0);
+    }
+    if (understood && parser.isSet(QStringLiteral("version"))) {
+        parser.showVersion();
+    }
+    QString error = parser.errorText();
+    if (understood && !parser.positionalArguments().isEmpty()) {
+        error =
+            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().front());
+    }
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s: %s Try '%s --help'.\n",
+                     qPrintable(QCoreApplication::applicationName()), qPrintable(error),
+                     qPrintable(QCoreApplication::applicationName()));
+        std::exit(CommandLineError);
+    }
 }
 
 void TApplication::adopt(std::unique_ptr<TForm> form) {

@@ -21,6 +21,9 @@ public:
     // for handlers' errors, what screen readers learn of the windows and lists, the font
     // substitutes, the drop-down lists' style and, once the message loop runs, the icon.
     void Initialize();
+    // The same with the command line: Qt takes the options it knows, and the program answers
+    // --help and --version; any other argument ends the program with status 2.
+    void Initialize(int& argc, char** argv);
 
     // Builds a window of the given class from its definition and keeps it until Run ends;
     // the first one becomes the main window. A faulty definition raises an error and leaves
@@ -38,12 +41,16 @@ public:
     int Run();
     void Terminate();
 
+    // The status for a command line that cannot be followed.
+    static constexpr int CommandLineError = 2;
+
     // The standard error box, for an error that ends start-up.
     void ShowException(const std::exception& error);
     // Reports an error that escaped an event handler, once the event being handled is over.
     void HandleException(const String& message);
 
 private:
+    void readCommandLine();
     void adopt(std::unique_ptr<TForm> form);
 
     std::unique_ptr<QApplication> qtApplication_;

@@ -10,7 +10,9 @@ pictures or with other parts of the same screenshot, never with a stored screens
 
 import argparse
 import os
+import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -592,6 +594,86 @@ class WaylandBuffersTest(WindowTestCase):
                     if decorated:
                         program.request_close()
                         self.assertEqual(program.wait_for_exit(), 0, program.output())
+
+
+class CommandLineTest(WindowTestCase):
+    """The command line a Qt program has: Qt's own options, --help and --version, and a clear
+    error for anything else. Once, on a bare X screen."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.wayland or OPTIONS.window_manager:
+            raise unittest.SkipTest("the command line is the same everywhere: tested on a bare X screen")
+        super().setUpClass()
+
+    def setUp(self):
+        pass
+
+    def run_program(self, args, display):
+        env = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "HOME": "/nonexistent"}
+        if display:
+            env.update(self.screen.program_env())
+        with tempfile.TemporaryDirectory(prefix="e2e-runtime-") as runtime:
+            env["XDG_RUNTIME_DIR"] = runtime
+            return subprocess.run([OPTIONS.program, *args], env=env, capture_output=True, text=True, timeout=30)
+
+    def test_options_are_answered_and_unknown_ones_refused(self):
+        # Arguments, whether a display is there, status, what standard output and standard error
+        # say. Help and the version need no display; anything else is read once Qt has taken its
+        # own options, which needs one.
+        cases = [
+            (["--help"], False, 0, "--version", ""),
+            (["-h"], False, 0, "--help-all", ""),
+            (["--version"], False, 0, "picturelist 1.0.0", ""),
+            (["--frobnicate"], True, 2, "", "Unknown option 'frobnicate'"),
+            (["-style", "Fusion", "leftover"], True, 2, "", "Unexpected argument 'leftover'"),
+        ]
+        for args, display, status, out, err in cases:
+            with self.subTest(args=args):
+                done = self.run_program(args, display)
+                self.assertEqual(done.returncode, status, done.stderr)
+                self.assertIn(out, done.stdout)
+                self.assertIn(err, done.stderr)
+                if status != 0:
+                    self.assertEqual(len(done.stderr.strip().splitlines()), 1, "one line of error")
+
+    def test_qt_options_reach_qt(self):
+        # -platform: with no display, only the platform asked for lets the program run.
+        process = subprocess.Popen(
+            [OPTIONS.program, "-platform", "offscreen"],
+            env={"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8"},
+            stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL,
+        )
+        try:
+
+            def offscreen():
+                if process.poll() is not None:
+                    raise AssertionError(f"the program ended with status {process.returncode}")
+                with open(f"/proc/{process.pid}/maps") as maps:
+                    return "libqoffscreen.so" in maps.read()
+
+            wait_until(offscreen, what="the offscreen platform to be loaded")
+        finally:
+            process.terminate()
+            process.wait(10)
+
+        # -reverse: right to left, the field's arrow moves to its left end; the window and its
+        # components stay where the definition puts them.
+        self.program = self.screen.program(OPTIONS.program)
+        self.program.path_args = ["-reverse"]
+        self.addCleanup(self.program.stop)
+        self.program.start()
+        self.program.find_window()
+        self.assertEqual(self.program.client_geometry(), WINDOW)
+        self.origin = self.program.client_geometry()[:2]
+        view = self.wait_for_view(self.painted, "the window to be painted")
+        left, top, width, height = COMBO
+        arrow_at_left = view.crop(left + 4, top + 4, 16, height - 8)
+        arrow_at_right = view.crop(left + width - 20, top + 4, 16, height - 8)
+        dark = lambda image: any(sum(color) < 3 * 128 for color in image.colours())
+        self.assertTrue(dark(arrow_at_left), "the arrow at the field's left end")
+        self.assertFalse(dark(arrow_at_right), "nothing dark where the arrow was")
 
 
 class SmallScreenTest(WindowTestCase):

@@ -18,6 +18,7 @@ import subprocess
 import sys
 import tempfile
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True
 
@@ -98,6 +99,13 @@ class PackageFileTest(unittest.TestCase):
         recommends = [alternative.strip() for alternative in self.field("Recommends").split(",")]
         self.assertIn("fonts-arphic-uming", recommends[0])
         self.assertIn("qt6-wayland", recommends)
+
+    def test_software_centres_show_this_release(self):
+        with tempfile.TemporaryDirectory(prefix="package-tree-") as tree:
+            run(["dpkg-deb", "--extract", OPTIONS.deb, tree])
+            metainfo = ElementTree.parse(tree + METAINFO).getroot()
+        releases = [release.get("version") for release in metainfo.iter("release")]
+        self.assertEqual(releases[:1], [self.field("Version")], "the newest release is this package's version")
 
     def test_contents(self):
         listing = run(["dpkg-deb", "--contents", OPTIONS.deb]).stdout

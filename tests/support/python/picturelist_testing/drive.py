@@ -409,6 +409,8 @@ class Program(_Started):
         self.path = str(path)
         self.screen = screen
         self.extra_env = env or {}
+        # Arguments the program is started with.
+        self.path_args = []
         self.process = None
         self.window = None
         self.home = None
@@ -433,7 +435,7 @@ class Program(_Started):
         self.stderr_path = os.path.join(self.home, "stderr.txt")
         with open(self.stderr_path, "wb") as stderr:
             self.process = subprocess.Popen(
-                [self.path],
+                [self.path, *self.path_args],
                 env=env,
                 stdin=subprocess.DEVNULL,
                 stdout=stderr,
