@@ -75,7 +75,9 @@ set_target_properties(wayland_shm PROPERTIES
 add_dependencies(picturelist wayland_shm)
 # The program looks for the module beside itself, then in its library folder once installed.
 include(GNUInstallDirs)
-set(picturelist_module_dir "${CMAKE_INSTALL_LIBDIR}/picturelist")
+# A folder of the program's own, one level below lib/picturelist: a shared object right under a
+# folder in lib/ would have the package run ldconfig for nothing.
+set(picturelist_module_dir "${CMAKE_INSTALL_LIBDIR}/picturelist/modules")
 file(RELATIVE_PATH picturelist_module_from_program "/${CMAKE_INSTALL_BINDIR}" "/${picturelist_module_dir}")
 target_compile_definitions(platform PRIVATE
     "PICTURELIST_WAYLAND_SHM_MODULE=\"$<TARGET_FILE_NAME:wayland_shm>\""

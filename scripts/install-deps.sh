@@ -7,7 +7,7 @@ packages="cmake make g++ qt6-base-dev libfontconfig-dev fonts-arphic-uming \
 xvfb xauth xdotool x11-utils imagemagick openbox wmctrl \
 dbus at-spi2-core python3 python3-pyatspi orca speech-dispatcher desktop-file-utils dpkg-dev file \
 clang clang-tidy libclang-rt-14-dev valgrind libx11-dev libxdamage-dev \
-qt6-wayland weston appstream lintian adwaita-qt6 qt6-gtk-platformtheme"
+qt6-wayland weston appstream lintian devscripts adwaita-qt6 qt6-gtk-platformtheme"
 
 missing=""
 for package in $packages; do

@@ -34,7 +34,7 @@ MANUAL = "/usr/share/man/man1/picturelist.1.gz"
 COPYRIGHT = "/usr/share/doc/picturelist/copyright"
 CHANGELOG = "/usr/share/doc/picturelist/changelog.gz"
 # Loaded by the program on Wayland only, to spare Qt starting EGL.
-WAYLAND_MODULE = "/usr/lib/picturelist/picturelist-wayland-shm.so"
+WAYLAND_MODULE = "/usr/lib/picturelist/modules/picturelist-wayland-shm.so"
 FILES = {PROGRAM, DESKTOP_FILE, ICON, METAINFO, MANUAL, COPYRIGHT, CHANGELOG, WAYLAND_MODULE}
 # The AppStream id is the desktop entry's file name, which is no reverse domain name: the
 # validator's warning about it is taken as a remark.
@@ -111,6 +111,21 @@ class PackageFileTest(unittest.TestCase):
         listing = run(["dpkg-deb", "--contents", OPTIONS.deb]).stdout
         files = {line.split()[-1].lstrip(".") for line in listing.splitlines() if not line.startswith("d")}
         self.assertEqual(files, FILES)
+
+    def test_hardened_as_debian_builds_its_own(self):
+        # Every feature Debian 12's dpkg-buildflags gives (PIE, stack protector, fortified
+        # functions, RELRO, immediate binding). Control-flow protection is the one line left out:
+        # Debian 12's C library start-up files carry no such marks, so no program linked here,
+        # Debian's own included, has it.
+        with tempfile.TemporaryDirectory(prefix="package-tree-") as tree:
+            run(["dpkg-deb", "--extract", OPTIONS.deb, tree])
+            checked = subprocess.run(
+                ["hardening-check", "--nocfprotection", tree + PROGRAM, tree + WAYLAND_MODULE],
+                capture_output=True,
+                text=True,
+                timeout=120,
+            )
+        self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
     def test_lintian_finds_no_errors(self):
         checked = subprocess.run(
