@@ -65,4 +65,4 @@ fuzz: deps
 # `sudo apt-get install ./build/picturelist_*.deb`.
 .PHONY: package
 package: build
-	cd build && cpack -G DEB
+	scripts/package.sh build
