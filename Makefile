@@ -3,7 +3,7 @@
 # CMakePresets.json, which Qt Creator and `cmake --preset` read too.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-unit build program deps tour clean bench
+.PHONY: run test test-unit build program deps deps-run tour clean bench
 
 run: program
 	@scripts/run.sh build
@@ -20,12 +20,15 @@ build: deps
 	cmake --build --preset default -j$(JOBS)
 
 # Running needs only the program; the tests, benchmarks and soak are built by `make test`.
-program: deps
+program: deps-run
 	cmake --preset default
 	cmake --build --preset program -j$(JOBS)
 
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh test
+
+deps-run:
+	@scripts/install-deps.sh run
 
 # Benchmarks (bench/README.md): a Release build of their own, then one table of medians and ratios.
 bench: deps

@@ -1,13 +1,25 @@
 #!/bin/sh
-# Installs, through apt-get, whatever of the build and test needs is missing on a Debian 12
-# machine. Does nothing when everything is already there.
+# Installs, through apt-get, whatever is missing on a Debian 12 machine: for running the program
+# (`run`), or for that and every test (`test`, the default). Does nothing when everything is
+# already there.
 set -eu
 
-packages="cmake make g++ qt6-base-dev libfontconfig-dev fonts-arphic-uming \
-xvfb xauth xdotool x11-utils imagemagick openbox wmctrl \
-dbus at-spi2-core python3 python3-pyatspi orca speech-dispatcher desktop-file-utils dpkg-dev file \
-clang clang-tidy libclang-rt-14-dev valgrind libx11-dev libxdamage-dev \
-qt6-wayland weston appstream lintian devscripts adwaita-qt6 qt6-gtk-platformtheme"
+# What building and running the program needs, its headless tour included (Xvfb, xdotool,
+# ImageMagick); what the tests, benchmarks, sanitizers and packaging need on top of that.
+run_packages="cmake make g++ dpkg-dev qt6-base-dev libfontconfig-dev fonts-arphic-uming qt6-wayland \
+python3 xvfb xauth xdotool x11-utils imagemagick"
+test_packages="openbox wmctrl dbus at-spi2-core python3-pyatspi orca speech-dispatcher \
+desktop-file-utils file git clang clang-tidy libclang-rt-14-dev valgrind libx11-dev libxdamage-dev \
+weston appstream lintian devscripts adwaita-qt6 qt6-gtk-platformtheme"
+
+case "${1:-test}" in
+    run) packages=$run_packages ;;
+    test) packages="$run_packages $test_packages" ;;
+    *)
+        echo "usage: $0 [run|test]" >&2
+        exit 2
+        ;;
+esac
 
 missing=""
 for package in $packages; do
