@@ -33,4 +33,6 @@ picturelist_buildflags(CXXFLAGS picturelist_cxxflags)
 picturelist_buildflags(LDFLAGS picturelist_ldflags)
 add_compile_options(${picturelist_cppflags} ${picturelist_cxxflags})
 add_link_options(${picturelist_ldflags})
+# The package test checks the hardening of a build that has it.
+set(PICTURELIST_HARDENED ON)
 message(STATUS "Hardening: ${picturelist_cppflags} ${picturelist_cxxflags} ${picturelist_ldflags}")

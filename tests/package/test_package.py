@@ -42,7 +42,7 @@ APPSTREAM_ACCEPTED = ["--override=cid-desktopapp-is-not-rdns=info"]
 # apt-get waits this long for another apt-get or dpkg on the machine to finish.
 LOCK_TIMEOUT = 240
 
-OPTIONS = argparse.Namespace(build=None, deb=None, sudo=None)
+OPTIONS = argparse.Namespace(build=None, deb=None, sudo=None, hardened=False)
 
 
 def run(args, **kwargs):
@@ -113,6 +113,8 @@ class PackageFileTest(unittest.TestCase):
         self.assertEqual(files, FILES)
 
     def test_hardened_as_debian_builds_its_own(self):
+        if not OPTIONS.hardened:
+            self.skipTest("this build is not hardened: a sanitizer or fuzzing build, or no dpkg-buildflags")
         # Every feature Debian 12's dpkg-buildflags gives (PIE, stack protector, fortified
         # functions, RELRO, immediate binding). Control-flow protection is the one line left out:
         # Debian 12's C library start-up files carry no such marks, so no program linked here,
@@ -234,7 +236,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--build", required=True, help="the configured and built build folder")
     parser.add_argument("--cpack", default="cpack", help="the cpack of the CMake that configured it")
+    parser.add_argument("--hardened", action="store_true", help="the build has the hardening flags")
     args, rest = parser.parse_known_args()
+    OPTIONS.hardened = args.hardened
 
     OPTIONS.sudo = root_command()
     if OPTIONS.sudo is None:
