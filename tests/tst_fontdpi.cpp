@@ -1,10 +1,9 @@
 // On a screen whose text resolution is not the 96 ppi the window was laid out for, the form's
-// font grows with the resolution and every position and size follows the font's text height.
+// font grows with the resolution and every length follows the font's height by one factor.
 // Run with QT_FONT_DPI=144 and QT_ENABLE_HIGHDPI_SCALING=0: with scaling on, Qt turns a higher
 // resolution into device-independent pixels and the text resolution stays at 96.
 #include "FormFixture.h"
 
-#include <QFontMetrics>
 #include <QScreen>
 
 #include <algorithm>
@@ -14,22 +13,26 @@ class FontDpiTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void layoutFollowsTheTextHeight();
+    void lengthsFollowTheFont();
 };
 
-void FontDpiTest::layoutFollowsTheTextHeight() {
+void FontDpiTest::lengthsFollowTheFont() {
     const int ppi = TFont::ScreenPixelsPerInch();
-    QVERIFY2(ppi != 96, "run this test with QT_FONT_DPI other than 96");
+    QVERIFY2(ppi > 96, "run this test with QT_FONT_DPI above 96");
     const auto form = showForm();
-    QCOMPARE(form->font().pixelSize(), static_cast<int>(std::lround(11.0 * ppi / 96)));
-    const int textHeight = QFontMetrics(form->font()).height();
+    const int fontHeight = static_cast<int>(std::lround(11.0 * ppi / 96));
+    QCOMPARE(form->font().pixelSize(), fontHeight);
     const auto scaled = [&](int value) {
-        return static_cast<int>(std::lround(static_cast<double>(value) * textHeight / 13));
+        return static_cast<int>(std::lround(static_cast<double>(value) * fontHeight / 11));
     };
     QCOMPARE(form->ComboBox1->geometry(), QRect(scaled(117), scaled(132), scaled(135), scaled(22)));
     QCOMPARE(form->Image3->geometry(), QRect(scaled(267), scaled(177), scaled(242), scaled(151)));
     QCOMPARE(form->Label1->pos(), QPoint(scaled(105), scaled(213)));
-    // The window's size follows the text; it keeps its place as far as the screen lets it,
+    // The list's rows are lengths too; the pictures keep their pixels.
+    QCOMPARE(form->ComboBox1->ItemHeight(), scaled(16));
+    QCOMPARE(form->ComboBox1->itemHeightAt(0), scaled(16));
+    QCOMPARE(QSize(ItemBitmap->Width(), ItemBitmap->Height()), QSize(16, 16));
+    // The window's size follows the font; it keeps its place as far as the screen lets it,
     // whole on the screen.
     const QRect screen = form->screen()->availableGeometry();
     const QSize size(scaled(544), scaled(375));

@@ -8,11 +8,9 @@ namespace {
 
 // A definition that does not say what it was made at was made on a common screen of its day.
 constexpr int DefaultDesignPpi = 96;
-constexpr int DefaultDesignTextHeight = 13;
 // Beyond these a scale factor would be absurd; they also keep the scaled values in range.
 constexpr int LowestDesignPpi = 24;
 constexpr int HighestDesignPpi = 1200;
-constexpr int HighestDesignTextHeight = 1000;
 
 }  // namespace
 
@@ -23,14 +21,10 @@ Scale scaleFor(const QJsonObject& settings, const Location& where) {
                    : fallback;
     };
     const int designPpi = setting("PixelsPerInch", DefaultDesignPpi);
-    const int designTextHeight = setting("TextHeight", DefaultDesignTextHeight);
-    if (designPpi < LowestDesignPpi || designPpi > HighestDesignPpi || designTextHeight < 1 ||
-        designTextHeight > HighestDesignTextHeight) {
-        where.fail(QStringLiteral("design resolution %1 ppi with text height %2 is out of range")
-                       .arg(designPpi)
-                       .arg(designTextHeight));
+    if (designPpi < LowestDesignPpi || designPpi > HighestDesignPpi) {
+        where.fail(QStringLiteral("design resolution %1 ppi is out of range").arg(designPpi));
     }
-    return {designPpi, TFont::ScreenPixelsPerInch(), designTextHeight};
+    return {designPpi, TFont::ScreenPixelsPerInch()};
 }
 
 }  // namespace definition

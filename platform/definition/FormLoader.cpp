@@ -10,7 +10,6 @@
 #include "PropertyValues.h"
 
 #include <QFile>
-#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -62,6 +61,14 @@ void applyGeometry(QWidget& widget, const Geometry& geometry, const Scale& scale
     }
 }
 
+// The settings besides position and size that a class declares as lengths of the design, to be
+// scaled with them: Q_CLASSINFO("DesignLengths", "ItemHeight,...").
+bool isDesignLength(const QMetaObject& meta, const char* property) {
+    const int index = meta.indexOfClassInfo("DesignLengths");
+    return index >= 0 &&
+           QByteArray(meta.classInfo(index).value()).split(',').contains(QByteArray(property));
+}
+
 // Applies the settings of one object in the order its class declares them, so that, say, a
 // list's entries are in place before one of them is selected.
 // Position and size come before the other settings, so that a label sizing itself to its caption
@@ -110,6 +117,9 @@ void applyProperties(QObject& target, const QJsonObject& settings, const Locatio
         }
         const Location at = where.entry(QLatin1String(property.name()));
         QVariant converted = toPropertyValue(property, value, at);
+        if (isDesignLength(*meta, property.name())) {
+            converted = scale(converted.toInt());
+        }
         try {
             writeProperty(target, index, converted);
         } catch (const Exception& error) {
@@ -154,18 +164,20 @@ void checkFields(const TForm& form, const Location& where) {
 }
 
 // The form's own settings. The font comes first: on a screen of another resolution it grows
-// with the resolution, and every position and size then follows its text height.
+// with the resolution, and every length then follows it (DesignScale.h).
 Scale loadFormSettings(TForm& form, const QJsonObject& root, const Location& where) {
     const Location at = where.entry(QStringLiteral("properties"));
     QJsonObject settings = toObject(root.value(QLatin1String("properties")), at);
-    const Scale scale = scaleFor(settings, at);
+    Scale layoutScale = scaleFor(settings, at);
     if (settings.contains(QLatin1String("Font"))) {
         TFont font =
             toFont(settings.value(QLatin1String("Font")), at.entry(QStringLiteral("Font")));
-        font.SetHeight(scale.font(font.Height()));
+        layoutScale = layoutScale.followingFont(font.Height());
+        font.SetHeight(layoutScale.font(font.Height()));
         form.SetFont(font);
     }
-    const Scale layoutScale = scale.withTextHeight(QFontMetrics(form.font()).height());
+    // TextHeight records the line height the design's own face had; the lengths follow the
+    // font's height instead, which the faces standing in for it here keep (DesignScale.h).
     for (const char* designOnly : {"Font", "PixelsPerInch", "TextHeight"}) {
         settings.remove(QLatin1String(designOnly));
     }

@@ -20,6 +20,8 @@ QAccessibleInterface* ComboBoxAccessibility(const QString& className, QObject* o
 
 class TComboBox : public QComboBox, public TLoadable {
     Q_OBJECT
+    // The row height scales with the window's other lengths on a screen of another resolution.
+    Q_CLASSINFO("DesignLengths", "ItemHeight")
     Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
     Q_PROPERTY(QStringList Items READ itemTexts WRITE setItemTexts)

@@ -9,8 +9,10 @@ pictures or with other parts of the same screenshot, never with a stored screens
 """
 
 import argparse
+import contextlib
 import os
 import subprocess
+import statistics
 import sys
 import tempfile
 import time
@@ -19,7 +21,7 @@ import unittest
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
 
-from picturelist_testing.drive import Image, Screen, WaylandScreen, send_close_request, wait_until
+from picturelist_testing.drive import Image, Screen, WaylandScreen, send_close_request, set_resources, wait_until
 
 OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False)
 
@@ -767,6 +769,145 @@ class ScaledScreenTest(WindowTestCase):
             lambda v: self.blocks_at(v, self.open_blocks, left, top, left + 8, top + height - PICTURE + 1),
             "the field to show the picked entry's open folder in blocks",
         )
+
+class FontDensityTest(WindowTestCase):
+    """Qt's own scaling off and text at another density, set as users set it: Qt's variable or
+    the Xft.dpi resource of the X screen.
+
+    Every length of the window follows one factor, the form's font height over its design height,
+    never below 1; the pictures keep their own pixels. No text is cut, and nothing lies under another
+    component. The window manager changes nothing inside the window: bare X only."""
+
+    # Density, and whether it is set through Xft.dpi rather than QT_FONT_DPI.
+    DENSITIES = [(72, False), (84, True), (120, False), (144, True)]
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.wayland or OPTIONS.window_manager:
+            raise unittest.SkipTest("the layout inside the window is the same on every screen")
+        cls.screen = Screen(1600, 1200)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+        cls.load_pictures()
+
+    def setUp(self):
+        pass
+
+    @contextlib.contextmanager
+    def program_at(self, density, through_resources):
+        env = {"QT_ENABLE_HIGHDPI_SCALING": "0"}
+        if through_resources:
+            set_resources(self.screen.display, "Xft.dpi:\t%d\n" % density)
+        else:
+            env["QT_FONT_DPI"] = str(density)
+        try:
+            with self.screen.program(OPTIONS.program, env) as program:
+                program.find_window()
+                self.program = program
+                self.origin = program.client_geometry()[:2]
+                yield
+        finally:
+            set_resources(self.screen.display, None)
+
+    @staticmethod
+    def mul_div(value, numerator, denominator):
+        # Rounded half away from zero, as the program scales.
+        return (2 * value * numerator + denominator) // (2 * denominator)
+
+    def test_every_length_follows_the_font_and_nothing_is_cut(self):
+        for density, through_resources in self.DENSITIES:
+            with self.subTest(density=density, xft_dpi=through_resources), self.program_at(density, through_resources):
+                # The form's font is 11 pixels high at 96 ppi; lengths follow it, never shrinking.
+                font = self.mul_div(11, density, 96)
+                factor = (font, 11) if font > 11 else (1, 1)
+
+                def scaled(value):
+                    return self.mul_div(value, *factor)
+
+                self.assertEqual(self.program.client_geometry()[2:], (scaled(WINDOW[2]), scaled(WINDOW[3])))
+                self.check_layout(scaled, font)
+
+    def check_layout(self, scaled, font):
+        def box(rect):
+            return tuple(scaled(v) for v in rect)
+
+        def shows_folders(v):
+            return all(v.crop(*box(r)[:2], PICTURE, PICTURE) == f for r, f in folder_boxes)
+
+        folder_boxes = ((IMAGE1, self.closed_folder), (IMAGE2, self.open_folder))
+        view = self.wait_for_view(shows_folders, "the folders in their boxes")
+        background = view.at(5, 5)
+        # The folders keep their pixels; the rest of their boxes shows the window colour.
+        for rect, folder in folder_boxes:
+            x, y, width, height = box(rect)
+            self.assertEqual(view.crop(x + PICTURE, y, width - PICTURE, height).colours(), {background})
+            self.assertEqual(view.crop(x, y + PICTURE, width, height - PICTURE).colours(), {background})
+        # The reference picture, unscaled: at least as much of it as the design shows.
+        x, y, width, height = box(IMAGE3)
+        shown = (min(self.reference.width, width), min(self.reference.height, height))
+        self.assertEqual(shown[0], self.reference.width)
+        self.assertGreaterEqual(shown[1], IMAGE3[3])
+        self.assertEqual(view.crop(x, y, *shown), self.reference.crop(0, 0, *shown))
+        self.assertLessEqual(view.crop(x + shown[0], y, width - shown[0], height).colours(), {background})
+        self.assertLessEqual(view.crop(x, y + shown[1], width, height - shown[1]).colours(), {background})
+        self.check_caption(view, scaled, background, font)
+
+        # The open list: eight rows of the scaled row height, each text whole inside its row.
+        left, top, width, height = box(COMBO)
+        row_height = scaled(ROW_HEIGHT)
+        self.screen.click(*self.program.to_screen(left + width // 2, top + height // 2))
+        opened_at = time.monotonic()
+        below = (left - 4, top + height - 4, left + 8, top + height + VISIBLE_ROWS * row_height + 8)
+
+        def rows(v):
+            return sorted(v.find_picture(self.closed_folder, *below) + v.find_picture(self.open_folder, *below))
+
+        view = self.wait_for_view(lambda v: len(rows(v)) == VISIBLE_ROWS, "the list to open")
+        found = sorted(rows(view), key=lambda row: row[1])
+        self.assertEqual([y - found[0][1] for x, y in found], [i * row_height for i in range(VISIBLE_ROWS)])
+        text_columns = range(TEXT_FROM, TEXT_FROM + scaled(40))
+        for x, y in found:
+            # A row without the focus frame: its last line would show any text cut off below.
+            if view.shows_picture(self.closed_folder, x, y) and view.at(x, y) == self.closed_folder.pixel(0, 0):
+                ink = {dy for dy in range(row_height) for dx in text_columns if view.at(x + dx, y + dy) != WHITE}
+                self.assertTrue(ink, f"row at {y} shows its text")
+                self.assertNotIn(row_height - 1, ink, f"the text of the row at {y} is cut off")
+
+        # The field after a pick: its row inside the control's frame, its text the row's.
+        x, y = found[3]
+        picked = {(dx, dy) for dy in range(1, row_height - 1) for dx in text_columns if view.at(x + dx, y + dy) != WHITE}
+        time.sleep(max(0.0, opened_at + DOUBLE_CLICK_INTERVAL - time.monotonic()))
+        self.screen.click(*self.program.to_screen(x + scaled(40), y + row_height // 2))
+        field = (left, top, left + 8, top + height - PICTURE + 1)
+        view = self.wait_for_view(
+            lambda v: not rows(v) and v.find_picture(self.open_folder, *field), "the field to show the pick"
+        )
+        fx, fy = view.find_picture(self.open_folder, *field)[0]
+        self.assertGreater(fy, top, "the field's row starts inside the frame")
+        self.assertLess(fy + row_height, top + height, "the field's row ends inside the frame")
+        shown = {
+            (dx, dy) for dy in range(1, row_height - 1) for dx in text_columns if view.at(fx + dx, fy + dy) != WHITE
+        }
+        self.assertEqual(shown, picked)
+
+    def check_caption(self, view, scaled, background, font):
+        """The caption starts at its place and ends, arrow head and all, before the reference."""
+        image_left = scaled(IMAGE3[0])
+        band = range(scaled(LABEL_TOP), scaled(LABEL_TOP) + 2 * scaled(13))
+        columns = {}
+        for x in range(0, image_left):
+            ink = [y for y in band if view.at(x, y) != background]
+            if ink:
+                columns[x] = (min(ink), max(ink))
+        self.assertTrue(columns, "the caption is drawn")
+        self.assertIn(min(columns), range(scaled(LABEL_LEFT), scaled(LABEL_LEFT) + 3))
+        last = max(columns)
+        self.assertLess(last, image_left - 1, "window colour between the caption and the reference picture")
+        # The dashes are a thin line; the arrow's head after them is a glyph of the text's height.
+        middle = (min(columns) + last) // 2
+        dash = statistics.median_low(bottom - top + 1 for x, (top, bottom) in columns.items() if x > middle)
+        head = max(columns[x][1] - columns[x][0] + 1 for x in columns if x > last - font)
+        self.assertGreaterEqual(head, max(3 * dash, font // 3), "the caption's arrow head is drawn")
 
 
 def main():

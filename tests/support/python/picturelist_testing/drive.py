@@ -9,6 +9,7 @@ On Wayland the compositor is weston, shown in a window on such an Xvfb screen: x
 Waiting is done by polling with a deadline, never by a fixed sleep.
 """
 
+import contextlib
 import ctypes
 import os
 import re
@@ -155,18 +156,20 @@ _X_ERROR_HANDLER = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void
 _ignore_x_errors = _X_ERROR_HANDLER(lambda display, error: 0)
 
 
-def send_close_request(display, window):
-    """Asks a window to close as a window manager does: a WM_DELETE_WINDOW client message.
-
-    xdotool 3.2016's windowclose destroys the window instead, and wmctrl's request needs a
-    window manager to pass it on; this works on a bare X server too.
-    """
+@contextlib.contextmanager
+def _x_connection(display):
+    """An Xlib connection of the driver's own; closing it flushes what was asked of the server."""
     xlib = ctypes.CDLL("libX11.so.6")
     xlib.XOpenDisplay.restype = ctypes.c_void_p
     xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
     xlib.XInternAtom.restype = ctypes.c_ulong
     xlib.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
     xlib.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_XEvent)]
+    xlib.XDefaultRootWindow.restype = ctypes.c_ulong
+    xlib.XDefaultRootWindow.argtypes = [ctypes.c_void_p]
+    xlib.XChangeProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong, ctypes.c_ulong]
+    xlib.XChangeProperty.argtypes += [ctypes.c_int, ctypes.c_int, ctypes.c_char_p, ctypes.c_int]
+    xlib.XDeleteProperty.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_ulong]
     xlib.XCloseDisplay.argtypes = [ctypes.c_void_p]
     xlib.XSetErrorHandler.argtypes = [_X_ERROR_HANDLER]
     xlib.XSetErrorHandler.restype = ctypes.c_void_p
@@ -175,6 +178,18 @@ def send_close_request(display, window):
     if not connection:
         raise DriveError(f"cannot open display {display}")
     try:
+        yield xlib, connection
+    finally:
+        xlib.XCloseDisplay(connection)
+
+
+def send_close_request(display, window):
+    """Asks a window to close as a window manager does: a WM_DELETE_WINDOW client message.
+
+    xdotool 3.2016's windowclose destroys the window instead, and wmctrl's request needs a
+    window manager to pass it on; this works on a bare X server too.
+    """
+    with _x_connection(display) as (xlib, connection):
         event = _XEvent()
         message = event.xclient
         message.type = 33  # ClientMessage
@@ -185,8 +200,24 @@ def send_close_request(display, window):
         message.data[1] = 0  # CurrentTime
         if not xlib.XSendEvent(connection, window, 0, 0, ctypes.byref(event)):
             raise DriveError("the close request could not be sent")
-    finally:
-        xlib.XCloseDisplay(connection)  # flushes the request
+
+
+_XA_RESOURCE_MANAGER = 23
+_XA_STRING = 31
+_PROP_MODE_REPLACE = 0
+
+
+def set_resources(display, text):
+    """The screen's X resources, as `xrdb` sets them (Xft.dpi among them); None removes them all."""
+    with _x_connection(display) as (xlib, connection):
+        root = xlib.XDefaultRootWindow(connection)
+        if text is None:
+            xlib.XDeleteProperty(connection, root, _XA_RESOURCE_MANAGER)
+        else:
+            data = text.encode()
+            xlib.XChangeProperty(
+                connection, root, _XA_RESOURCE_MANAGER, _XA_STRING, 8, _PROP_MODE_REPLACE, data, len(data)
+            )
 
 
 _libc = ctypes.CDLL(None, use_errno=True)
