@@ -10,7 +10,8 @@ run_packages="cmake make g++ dpkg-dev qt6-base-dev libfontconfig-dev fonts-arphi
 python3 xvfb xauth xdotool x11-utils imagemagick"
 test_packages="openbox wmctrl dbus at-spi2-core python3-pyatspi orca speech-dispatcher \
 desktop-file-utils file git clang clang-tidy libclang-rt-14-dev valgrind libx11-dev libxdamage-dev \
-weston appstream lintian devscripts adwaita-qt6 qt6-gtk-platformtheme"
+weston appstream lintian devscripts adwaita-qt6 qt6-gtk-platformtheme \
+libglib2.0-bin dconf-gsettings-backend gsettings-desktop-schemas gnome-themes-extra"
 
 case "${1:-test}" in
     run) packages=$run_packages ;;

@@ -11,8 +11,10 @@ pictures or with other parts of the same screenshot, never with a stored screens
 import argparse
 import contextlib
 import os
-import subprocess
+import shutil
+import signal
 import statistics
+import subprocess
 import sys
 import tempfile
 import time
@@ -769,6 +771,134 @@ class ScaledScreenTest(WindowTestCase):
             lambda v: self.blocks_at(v, self.open_blocks, left, top, left + 8, top + height - PICTURE + 1),
             "the field to show the picked entry's open folder in blocks",
         )
+class LiveSchemeChangeTest(WindowTestCase):
+    """The desktop's colour scheme changed with its own tools while the program runs.
+
+    KDE (on X11): kdeglobals rewritten, then announced on the session bus as Plasma's settings
+    portal announces it; Qt rereads the file and the window repaints in the new scheme at once.
+    GNOME (on Wayland, where GTK reads its settings itself): gsettings changes the interface
+    settings through dconf; Qt 6.4's GTK theme reads its palette only at start, so the running
+    window keeps its scheme and the next start takes the new one.
+    Both on a session bus of the test's own. The README says the same."""
+
+    LIGHT = {"Window": (239, 240, 241), "View": (252, 252, 252), "Button": (239, 240, 241)}
+    DARK = {"Window": (49, 54, 59), "View": (35, 38, 41), "Button": (49, 54, 59)}
+    LIGHT_TEXT = (35, 38, 41)
+    DARK_TEXT = (239, 240, 241)
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.window_manager:
+            raise unittest.SkipTest("KDE's case runs on bare X11, GNOME's on Wayland")
+        super().setUpClass()
+
+    def setUp(self):
+        self.home = tempfile.mkdtemp(prefix="e2e-scheme-")
+        self.addCleanup(shutil.rmtree, self.home, ignore_errors=True)
+        self.desktop_env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": self.home,
+            "XDG_CONFIG_HOME": os.path.join(self.home, ".config"),
+            "XDG_RUNTIME_DIR": self.home,
+        }
+        os.makedirs(self.desktop_env["XDG_CONFIG_HOME"])
+        # The session bus starts dconf with these folders, as a desktop session does.
+        bus = subprocess.run(
+            ["dbus-daemon", "--session", "--fork", "--print-address=1", "--print-pid=1"],
+            env=self.desktop_env, capture_output=True, text=True, check=True, timeout=20,
+        ).stdout.split()
+        self.addCleanup(os.kill, int(bus[1]), signal.SIGTERM)
+        self.desktop_env["DBUS_SESSION_BUS_ADDRESS"] = bus[0]
+
+    def desktop(self, *args):
+        return subprocess.run(args, env=self.desktop_env, capture_output=True, text=True, check=True, timeout=20).stdout
+
+    def start(self, desktop_name, **env):
+        program_env = {**self.desktop_env, "XDG_CURRENT_DESKTOP": desktop_name, **env}
+        del program_env["PATH"]
+        program = self.screen.program(OPTIONS.program, program_env)
+        self.addCleanup(program.stop)
+        program.start()
+        program.find_window()
+        self.program = program
+        self.origin = program.client_geometry()[:2]
+
+    def window_colour(self, wanted=None):
+        """The window colour once the window is painted (and shows the colour wanted, if given)."""
+        view = self.wait_for_view(
+            lambda v: self.painted(v) and (wanted is None or v.at(5, 5) == wanted),
+            f"the window colour {wanted}" if wanted else "the window to be painted",
+        )
+        return view.at(5, 5)
+
+    @staticmethod
+    def contrast(first, second):
+        def luminance(colour):
+            linear = [c / 255 / 12.92 if c <= 10 else ((c / 255 + 0.055) / 1.055) ** 2.4 for c in colour]
+            return 0.2126 * linear[0] + 0.7152 * linear[1] + 0.0722 * linear[2]
+
+        lighter, darker = sorted((luminance(first), luminance(second)), reverse=True)
+        return (lighter + 0.05) / (darker + 0.05)
+
+    def assert_entries_legible(self):
+        """Every row of the open list shows its text in a colour that reads on the row's ground."""
+        view, _ = self.open_list()
+        for x, y in self.drop_down_rows(view):
+            colours = [view.at(x + dx, y + dy) for dy in range(1, ROW_HEIGHT - 1) for dx in TEXT_SPAN]
+            ground = max(set(colours), key=colours.count)
+            best = max(self.contrast(colour, ground) for colour in colours)
+            self.assertGreaterEqual(best, 4.5, f"the entry at {y} reads on its row")
+        self.screen.key("Escape")
+        self.close_list()
+
+    def write_kdeglobals(self, backgrounds, text):
+        lines = []
+        for group, colour in backgrounds.items():
+            lines += [f"[Colors:{group}]", "BackgroundNormal=%d,%d,%d" % colour, "ForegroundNormal=%d,%d,%d" % text, ""]
+        # As KDE's settings save it: a new file renamed over the old one.
+        path = os.path.join(self.desktop_env["XDG_CONFIG_HOME"], "kdeglobals")
+        with open(path + ".new", "w", encoding="utf-8") as stream:
+            stream.write("\n".join(lines))
+        os.replace(path + ".new", path)
+
+    def test_scheme_changed_while_the_program_runs(self):
+        if self.screen.wayland:
+            self.check_gnome()
+        else:
+            self.check_kde()
+
+    def check_kde(self):
+        self.write_kdeglobals(self.LIGHT, self.LIGHT_TEXT)
+        self.start("KDE", KDE_SESSION_VERSION="5")
+        self.assertEqual(self.window_colour(), self.LIGHT["Window"])
+        self.write_kdeglobals(self.DARK, self.DARK_TEXT)
+        self.desktop(
+            "dbus-send", "--session", "--type=signal", "/org/freedesktop/portal/desktop",
+            "org.freedesktop.portal.Settings.SettingChanged",
+            "string:org.kde.kdeglobals.General", "string:ColorScheme", "variant:string:BreezeDark",
+        )
+        self.window_colour(self.DARK["Window"])
+        self.assert_entries_legible()
+
+    def check_gnome(self):
+        def interface(*args):
+            return self.desktop("gsettings", args[0], "org.gnome.desktop.interface", *args[1:]).strip()
+
+        interface("set", "gtk-theme", "Adwaita")
+        self.start("GNOME")
+        started = self.window_colour()
+        interface("set", "gtk-theme", "Adwaita-dark")
+        interface("set", "color-scheme", "prefer-dark")
+        wait_until(lambda: interface("get", "gtk-theme") == "'Adwaita-dark'", what="dconf to store the change")
+        time.sleep(1)  # GTK in the program hears of the change at once; time for Qt to act on it
+        self.assertEqual(self.window_colour(), started, "the running window keeps its scheme")
+        self.assert_entries_legible()
+        self.program.stop()
+        self.start("GNOME")
+        restarted = self.window_colour()
+        self.assertLess(sum(restarted), sum(started) // 2, "a new start takes the dark scheme")
+        self.assert_entries_legible()
+
 
 class FontDensityTest(WindowTestCase):
     """Qt's own scaling off and text at another density, set as users set it: Qt's variable or

@@ -461,7 +461,9 @@ class Program(_Started):
         for name, folder in folders.items():
             path = os.path.join(self.home, folder)
             os.mkdir(path, 0o700)
-            env[name] = path
+            # A test may give the program a desktop's settings of its own making.
+            if name not in self.extra_env:
+                env[name] = path
         self.folders = [env[name] for name in folders]
         self.stderr_path = os.path.join(self.home, "stderr.txt")
         with open(self.stderr_path, "wb") as stderr:
