@@ -4,7 +4,6 @@
 #include "DefinitionJson.h"
 #include "MulDiv.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 namespace definition {
