@@ -92,10 +92,10 @@ class View:
         """The colours in the text columns of the row at x, y, inside any focus frame."""
         return {self.at(x + dx, y + dy) for dy in range(1, ROW_HEIGHT - 1) for dx in TEXT_SPAN}
 
-    def text_shape(self, x, y):
+    def text_shape(self, x, y, row_height=ROW_HEIGHT, span=TEXT_SPAN):
         """Which pixels of the text columns of the row at x, y are painted: the entry's text."""
         return frozenset(
-            (dx, dy) for dy in range(1, ROW_HEIGHT - 1) for dx in TEXT_SPAN if self.at(x + dx, y + dy) != WHITE
+            (dx, dy) for dy in range(1, row_height - 1) for dx in span if self.at(x + dx, y + dy) != WHITE
         )
 
 
@@ -159,10 +159,10 @@ class WindowTestCase(unittest.TestCase):
         opened = view.crop(IMAGE2[0], IMAGE2[1], PICTURE, PICTURE)
         return closed == self.closed_folder and opened == self.open_folder
 
-    def drop_down_rows(self, view):
+    def drop_down_rows(self, view, combo=COMBO, row_height=ROW_HEIGHT):
         """Top-left corners of the folder rows painted below the field, top to bottom."""
-        left, top, width, height = COMBO
-        area = (left - 4, top + height - 4, left + 8, top + height + VISIBLE_ROWS * ROW_HEIGHT + 8)
+        left, top, width, height = combo
+        area = (left - 4, top + height - 4, left + 8, top + height + VISIBLE_ROWS * row_height + 8)
         rows = view.find_picture(self.closed_folder, *area) + view.find_picture(self.open_folder, *area)
         return sorted(rows, key=lambda row: row[1])
 
@@ -987,13 +987,12 @@ class FontDensityTest(WindowTestCase):
         row_height = scaled(ROW_HEIGHT)
         self.screen.click(*self.program.to_screen(left + width // 2, top + height // 2))
         opened_at = time.monotonic()
-        below = (left - 4, top + height - 4, left + 8, top + height + VISIBLE_ROWS * row_height + 8)
 
         def rows(v):
-            return sorted(v.find_picture(self.closed_folder, *below) + v.find_picture(self.open_folder, *below))
+            return self.drop_down_rows(v, box(COMBO), row_height)
 
         view = self.wait_for_view(lambda v: len(rows(v)) == VISIBLE_ROWS, "the list to open")
-        found = sorted(rows(view), key=lambda row: row[1])
+        found = rows(view)
         self.assertEqual([y - found[0][1] for x, y in found], [i * row_height for i in range(VISIBLE_ROWS)])
         text_columns = range(TEXT_FROM, TEXT_FROM + scaled(40))
         for x, y in found:
@@ -1005,7 +1004,7 @@ class FontDensityTest(WindowTestCase):
 
         # The field after a pick: its row inside the control's frame, its text the row's.
         x, y = found[3]
-        picked = {(dx, dy) for dy in range(1, row_height - 1) for dx in text_columns if view.at(x + dx, y + dy) != WHITE}
+        picked = view.text_shape(x, y, row_height, text_columns)
         time.sleep(max(0.0, opened_at + DOUBLE_CLICK_INTERVAL - time.monotonic()))
         self.screen.click(*self.program.to_screen(x + scaled(40), y + row_height // 2))
         field = (left, top, left + 8, top + height - PICTURE + 1)
@@ -1015,10 +1014,7 @@ class FontDensityTest(WindowTestCase):
         fx, fy = view.find_picture(self.open_folder, *field)[0]
         self.assertGreater(fy, top, "the field's row starts inside the frame")
         self.assertLess(fy + row_height, top + height, "the field's row ends inside the frame")
-        shown = {
-            (dx, dy) for dy in range(1, row_height - 1) for dx in text_columns if view.at(fx + dx, fy + dy) != WHITE
-        }
-        self.assertEqual(shown, picked)
+        self.assertEqual(view.text_shape(fx, fy, row_height, text_columns), picked)
 
     def check_caption(self, view, scaled, background, font):
         """The caption starts at its place and ends, arrow head and all, before the reference."""
