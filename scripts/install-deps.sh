@@ -1,15 +1,15 @@
 #!/bin/sh
-# Installs, through apt-get, whatever is missing on a Debian 12 machine: for running the program
+# Installs, through apt-get, whatever is missing on a Debian 12 or 13 machine: for running the program
 # (`run`), or for that and every test (`test`, the default). Does nothing when everything is
 # already there.
 set -eu
 
-# What building and running the program needs, its headless tour included (Xvfb, xdotool,
-# ImageMagick); what the tests, benchmarks, sanitizers and packaging need on top of that.
+# What building and running the program needs, its headless tour included (Xvfb, openbox, xdotool,
+# xprop, ImageMagick); what the tests, benchmarks, sanitizers and packaging need on top of that.
 run_packages="cmake make g++ dpkg-dev qt6-base-dev libfontconfig-dev fonts-arphic-uming qt6-wayland \
-python3 xvfb xauth xdotool x11-utils imagemagick"
-test_packages="openbox wmctrl dbus at-spi2-core python3-pyatspi orca speech-dispatcher \
-desktop-file-utils file git clang clang-tidy libclang-rt-14-dev valgrind libx11-dev libxdamage-dev \
+python3 xvfb xauth openbox xdotool x11-utils imagemagick"
+test_packages="wmctrl dbus at-spi2-core python3-pyatspi orca speech-dispatcher \
+desktop-file-utils file git clang clang-tidy libclang-rt-dev valgrind libx11-dev libxdamage-dev \
 weston appstream lintian devscripts adwaita-qt6 qt6-gtk-platformtheme \
 libglib2.0-bin dconf-gsettings-backend gsettings-desktop-schemas gnome-themes-extra"
 
@@ -43,3 +43,9 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 # shellcheck disable=SC2086
 $sudo apt-get install -y -q $missing
+# Font packages installed after fontconfig's own trigger ran leave the system's font cache stale:
+# every program would then rescan the fonts at start and write a cache of its own into the user's
+# folders.
+if command -v fc-cache >/dev/null 2>&1; then
+    $sudo fc-cache --system-only
+fi
