@@ -328,9 +328,11 @@ class Screen(_Started):
         def managing():
             if self._wm.poll() is not None:
                 raise DriveError("openbox exited at start")
-            # A window manager announces itself on the root window once it manages windows.
-            check = self.run(["xprop", "-root", "-notype", "_NET_SUPPORTING_WM_CHECK"], check=False).stdout
-            return "window id #" in check
+            # openbox names itself on the root window (_NET_SUPPORTING_WM_CHECK) well before it
+            # manages windows: a window mapped in between is never managed and never shows. It is
+            # ready once it has published its list of managed windows, empty as that list is.
+            found = self.run(["xprop", "-root", "-notype", "_NET_CLIENT_LIST"], check=False).stdout
+            return found.startswith("_NET_CLIENT_LIST:") and "not found" not in found
 
         wait_until(managing, what="openbox to manage the screen")
 
