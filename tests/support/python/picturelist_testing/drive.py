@@ -332,7 +332,7 @@ class Screen(_Started):
             # manages windows: a window mapped in between is never managed and never shows. It is
             # ready once it has published its list of managed windows, empty as that list is.
             found = self.run(["xprop", "-root", "-notype", "_NET_CLIENT_LIST"], check=False).stdout
-            return found.startswith("_NET_CLIENT_LIST:") and "not found" not in found
+            return "window id #" in found
 
         wait_until(managing, what="openbox to manage the screen")
 
