@@ -15,11 +15,13 @@ import os
 import sys
 
 sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "tests", "support", "python"))
 
 from picturelist_testing.drive import Image
 
 NAMES = ("tour-1-open.png", "tour-2-list.png", "tour-3-picked.png")
-DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "docs")
+DOCS = os.path.join(HERE, "..", "docs")
 
 # In the pictures' coordinates, which include openbox's frame (1 pixel left, 21 above the client).
 COMBO = (118, 153, 135, 22)  # the drop-down list's control, as the style paints it
