@@ -100,6 +100,7 @@ void TComboBox::showPopup() {
             }};
         return new OwnerDrawDelegate(std::move(rows), this);
     });
+    list_->startAtSelectedEntry();
     QComboBox::showPopup();
     // Qt announces the list, then its highlighted entry, and screen readers keep only the later
     // of two focus changes that come together: the entry is announced once more, after the list.

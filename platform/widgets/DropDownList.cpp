@@ -62,6 +62,17 @@ void DropDownList::ready(const std::function<QAbstractItemDelegate*()>& makeDele
             });
 }
 
+void DropDownList::startAtSelectedEntry() {
+    QItemSelectionModel* selection = combo_.view()->selectionModel();
+    const QModelIndex selected =
+        combo_.model()->index(combo_.currentIndex(), combo_.modelColumn(), combo_.rootModelIndex());
+    if (selected.isValid()) {
+        selection->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
+    } else {
+        selection->clear();
+    }
+}
+
 bool DropDownList::isShown() const {
     return ready_ && combo_.view()->isVisible();
 }

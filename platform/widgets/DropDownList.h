@@ -30,6 +30,10 @@ public:
     // it: it is readied for a list of ours just before it first opens, with the delegate made
     // for its rows.
     void ready(const std::function<QAbstractItemDelegate*()>& makeDelegate);
+    // The list opens with the selected entry highlighted, or none. Qt 6.4 puts the highlight there
+    // each time the list opens; later Qt leaves it where it was when the list last closed, so that
+    // a highlight moved and dismissed with Escape would come back, and Enter would pick it.
+    void startAtSelectedEntry();
     bool isShown() const;
 
     // Whether a key press on the closed field is the Enter that picked in the open list: Qt picks
