@@ -25,7 +25,7 @@ sys.dont_write_bytecode = True
 
 from picturelist_testing.drive import Image, Screen, WaylandScreen, send_close_request, set_resources, wait_until
 
-OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False)
+OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False, qt_version=(6, 4, 2))
 
 # The window definition, in client coordinates.
 WINDOW = (192, 107, 544, 375)
@@ -497,8 +497,9 @@ class ProgramTest(WindowTestCase):
 class DisplayLossTest(WindowTestCase):
     """The display goes away under the running program: each test takes a screen of its own.
 
-    Qt ends a program whose display connection breaks with its message and status 1; nothing
-    of ours may turn that into a crash."""
+    Qt ends a program whose display connection breaks with its message and status 1 (Qt 6.8's
+    Wayland platform with status 255: it calls _exit(-1), past anything a program could do);
+    nothing of ours may turn that into a crash."""
 
     @classmethod
     def setUpClass(cls):
@@ -513,7 +514,8 @@ class DisplayLossTest(WindowTestCase):
     def assert_ends_as_qt_does(self):
         status = self.program.wait_for_exit(timeout=10)
         output = self.program.output()
-        self.assertEqual(status, 1, f"status {status} (a negative status is the signal that ended it):\n{output}")
+        expected = 255 if OPTIONS.wayland and OPTIONS.qt_version >= (6, 8) else 1
+        self.assertEqual(status, expected, f"status {status} (a negative status is the signal that ended it):\n{output}")
         self.assertIn("connection broke", output)
 
     def test_display_server_killed_with_the_list_closed(self):
@@ -562,8 +564,10 @@ class GnomeSettingsTest(WindowTestCase):
 
 class WaylandBuffersTest(WindowTestCase):
     """On Wayland the window is painted in shared memory, and Qt draws its title bar without
-    starting EGL: no Mesa driver is loaded. A user's own choice of integration or of no title
-    bars is Qt's to follow, and then Qt starts as it always does."""
+    starting EGL: no Mesa driver is loaded. On Qt 6.4 the program's own module sees to that,
+    where the build made it (beside the program); later Qt starts EGL only for what draws with
+    it. A user's own choice of integration or of no title bars is Qt's to follow, and then Qt
+    starts as it always does: Qt 6.4 starts EGL for a chosen integration at once."""
 
     @classmethod
     def setUpClass(cls):
@@ -580,9 +584,11 @@ class WaylandBuffersTest(WindowTestCase):
 
     def test_start_with_and_without_the_shared_memory_integration(self):
         # The program's environment, whether Mesa is loaded, whether Qt draws the title bar.
+        module = os.path.exists(os.path.join(os.path.dirname(OPTIONS.program), "picturelist-wayland-shm.so"))
+        self.assertEqual(module, OPTIONS.qt_version == (6, 4, 2), "the module is built for Qt 6.4.2 alone")
         cases = [
             ({}, False, True),
-            ({"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION": "wayland-egl"}, True, True),
+            ({"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION": "wayland-egl"}, OPTIONS.qt_version < (6, 8), True),
             ({"QT_WAYLAND_DISABLE_WINDOWDECORATION": "1"}, False, False),
         ]
         for env, mesa, decorated in cases:
@@ -1040,6 +1046,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the built picturelist")
     parser.add_argument("--source", required=True, help="the source tree, for the program's pictures")
+    parser.add_argument("--qt-version", required=True, help="the Qt the program is built against, as 6.8.2")
     screens = parser.add_mutually_exclusive_group()
     screens.add_argument("--window-manager", action="store_true", help="run under openbox")
     screens.add_argument("--wayland", action="store_true", help="run natively on Wayland, on weston")
@@ -1048,6 +1055,7 @@ def main():
     OPTIONS.source = os.path.abspath(args.source)
     OPTIONS.window_manager = args.window_manager
     OPTIONS.wayland = args.wayland
+    OPTIONS.qt_version = tuple(int(part) for part in args.qt_version.split("."))
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
 
