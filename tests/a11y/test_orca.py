@@ -202,8 +202,10 @@ class Orca:
             stderr=subprocess.DEVNULL,
             start_new_session=True,
         )
+        # Orca 43 (Debian 12) and Orca 48 (Debian 13) say they are ready in words of their own.
+        started = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
         ready = self.log.wait_for(
-            lambda lines: any("ORCA: Starting ATSPI registry." in line for line in lines) or self.process.poll() is not None,
+            lambda lines: any(word in line for line in lines for word in started) or self.process.poll() is not None,
             DEFAULT_TIMEOUT,
         )
         if not ready or self.process.poll() is not None:
