@@ -35,14 +35,14 @@ COPYRIGHT = "/usr/share/doc/picturelist/copyright"
 CHANGELOG = "/usr/share/doc/picturelist/changelog.gz"
 # Loaded by the program on Wayland only, to spare Qt starting EGL.
 WAYLAND_MODULE = "/usr/lib/picturelist/modules/picturelist-wayland-shm.so"
-FILES = {PROGRAM, DESKTOP_FILE, ICON, METAINFO, MANUAL, COPYRIGHT, CHANGELOG, WAYLAND_MODULE}
+FILES = {PROGRAM, DESKTOP_FILE, ICON, METAINFO, MANUAL, COPYRIGHT, CHANGELOG}
 # The AppStream id is the desktop entry's file name, which is no reverse domain name: the
 # validator's warning about it is taken as a remark.
 APPSTREAM_ACCEPTED = ["--override=cid-desktopapp-is-not-rdns=info"]
 # apt-get waits this long for another apt-get or dpkg on the machine to finish.
 LOCK_TIMEOUT = 240
 
-OPTIONS = argparse.Namespace(build=None, deb=None, sudo=None, hardened=False)
+OPTIONS = argparse.Namespace(build=None, deb=None, sudo=None, hardened=False, wayland_module=False)
 
 
 def run(args, **kwargs):
@@ -110,19 +110,31 @@ class PackageFileTest(unittest.TestCase):
     def test_contents(self):
         listing = run(["dpkg-deb", "--contents", OPTIONS.deb]).stdout
         files = {line.split()[-1].lstrip(".") for line in listing.splitlines() if not line.startswith("d")}
-        self.assertEqual(files, FILES)
+        self.assertEqual(files, FILES | ({WAYLAND_MODULE} if OPTIONS.wayland_module else set()))
+
+    @staticmethod
+    def features_left_out():
+        """What hardening-check looks for that Debian's own programs on this machine lack.
+
+        Control-flow protection: Debian's C library start-up files carry no such marks, so no
+        program linked here has it. Branch protection, which Debian 13's hardening-check asks of
+        every program, is an AArch64 feature: no x86 program has it."""
+        left_out = ["--nocfprotection"]
+        usage = subprocess.run(["hardening-check", "--help"], capture_output=True, text=True).stdout
+        if "--nobranchprotection" in usage and os.uname().machine != "aarch64":
+            left_out.append("--nobranchprotection")
+        return left_out
 
     def test_hardened_as_debian_builds_its_own(self):
         if not OPTIONS.hardened:
             self.skipTest("this build is not hardened: a sanitizer or fuzzing build, or no dpkg-buildflags")
-        # Every feature Debian 12's dpkg-buildflags gives (PIE, stack protector, fortified
-        # functions, RELRO, immediate binding). Control-flow protection is the one line left out:
-        # Debian 12's C library start-up files carry no such marks, so no program linked here,
-        # Debian's own included, has it.
+        # Every feature dpkg-buildflags gives (PIE, stack protector, fortified functions, RELRO,
+        # immediate binding) but those no program here has.
         with tempfile.TemporaryDirectory(prefix="package-tree-") as tree:
             run(["dpkg-deb", "--extract", OPTIONS.deb, tree])
             checked = subprocess.run(
-                ["hardening-check", "--nocfprotection", tree + PROGRAM, tree + WAYLAND_MODULE],
+                ["hardening-check", *self.features_left_out(), tree + PROGRAM]
+                + ([tree + WAYLAND_MODULE] if OPTIONS.wayland_module else []),
                 capture_output=True,
                 text=True,
                 timeout=120,
@@ -211,12 +223,12 @@ class InstalledPackageTest(unittest.TestCase):
             self.assertEqual(program.wait_for_exit(), 0, program.output())
 
     def test_installed_program_finds_its_wayland_module(self):
-        # On Wayland the program loads its module from the package's library folder, and Qt draws
-        # the title bar without loading Mesa.
+        # On Wayland the program loads its module (Qt 6.4's) from the package's library folder,
+        # and Qt draws the title bar without loading Mesa.
         with WaylandScreen() as screen, screen.program(PROGRAM) as program:
             program.find_window()
             libraries = program.mapped_libraries()
-            self.assertIn(os.path.basename(WAYLAND_MODULE), libraries)
+            self.assertEqual(os.path.basename(WAYLAND_MODULE) in libraries, OPTIONS.wayland_module)
             self.assertFalse([name for name in libraries if "mesa" in name or "_dri" in name or "LLVM" in name])
             self.assertTrue(program.decorated())
             program.request_close()
@@ -237,8 +249,10 @@ def main():
     parser.add_argument("--build", required=True, help="the configured and built build folder")
     parser.add_argument("--cpack", default="cpack", help="the cpack of the CMake that configured it")
     parser.add_argument("--hardened", action="store_true", help="the build has the hardening flags")
+    parser.add_argument("--wayland-module", action="store_true", help="the build has Qt 6.4's Wayland module")
     args, rest = parser.parse_known_args()
     OPTIONS.hardened = args.hardened
+    OPTIONS.wayland_module = args.wayland_module
 
     OPTIONS.sudo = root_command()
     if OPTIONS.sudo is None:
