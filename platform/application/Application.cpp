@@ -5,6 +5,7 @@
 #include "DropDownList.h"
 #include "Fonts.h"
 #include "Pictures.h"
+#include "QtWorkarounds.h"
 #include "StartupTuning.h"
 #include "WaylandBuffers.h"
 
@@ -112,7 +113,9 @@ void TApplication::Initialize(int& argc, char** argv) {
     // Window managers and docks match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
     QAccessible::installFactory(FormAccessibility);
-    QAccessible::installFactory(ComboBoxAccessibility);
+    if constexpr (Qt64::OwnComboBoxAccessibility) {
+        QAccessible::installFactory(ComboBoxAccessibility);
+    }
     InstallFontSubstitutes();
     UseDropDownListStyle();
     // The icon is a PNG, which Qt reads itself; an .ico would load image plugins at start-up.

@@ -11,6 +11,7 @@
 #include <QSignalBlocker>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -102,9 +103,27 @@ void TComboBox::showPopup() {
     });
     list_->startAtSelectedEntry();
     QComboBox::showPopup();
+    AnnounceExpandedChanged(*this);
     // Qt announces the list, then its highlighted entry, and screen readers keep only the later
     // of two focus changes that come together: the entry is announced once more, after the list.
     AnnounceHighlightedEntry(*this);
+}
+
+void TComboBox::hidePopup() {
+    const bool wasShown = list_->isShown();
+    QComboBox::hidePopup();
+    if (!wasShown) {
+        return;
+    }
+    AnnounceExpandedChanged(*this);
+    // A list closed without a pick keeps the highlight it had, and screen readers would read it
+    // as the entry chosen. It goes back to the selected entry once the close is over: Qt reads
+    // the highlight for the entry picked after it has hidden the list.
+    QTimer::singleShot(0, list_, [this] {
+        if (!list_->isShown()) {
+            list_->startAtSelectedEntry();
+        }
+    });
 }
 
 void TComboBox::SetItemHeight(int height) {

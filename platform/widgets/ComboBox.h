@@ -74,6 +74,7 @@ public:
     void drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state);
 
     void showPopup() override;
+    void hidePopup() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

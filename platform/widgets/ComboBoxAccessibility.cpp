@@ -1,5 +1,7 @@
 #include "ComboBoxAccessibility.h"
 
+#include "QtWorkarounds.h"
+
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
@@ -113,10 +115,30 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
+    QAccessible::State state() const override {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.expandable = true;
+        state.expanded = combo()->view()->isVisible();
+        return state;
+    }
+
     QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
 
-    void doAction(const QString& action) override {
+    QString localizedActionDescription(const QString& action) const override {
         if (action == showMenuAction() || action == pressAction()) {
+            return QComboBox::tr("Open the combo box selection popup");
+        }
+        return QAccessibleWidget::localizedActionDescription(action);
+    }
+
+    // Either action opens the list, or closes it when it is open, as Qt's own combo box does.
+    void doAction(const QString& action) override {
+        if (action != showMenuAction() && action != pressAction()) {
+            return;
+        }
+        if (combo()->view()->isVisible()) {
+            combo()->hidePopup();
+        } else {
             combo()->showPopup();
         }
     }
@@ -143,7 +165,7 @@ QAccessibleInterface* NewComboBoxInterface(QComboBox* combo) {
 }
 
 void AnnounceFieldEntry(QComboBox& combo) {
-    if (!QAccessible::isActive() || combo.currentIndex() < 0 || !combo.hasFocus()) {
+    if (!Qt64::OwnComboBoxAccessibility || !QAccessible::isActive() || combo.currentIndex() < 0 || !combo.hasFocus()) {
         return;
     }
     QAccessibleEvent focus(&combo, QAccessible::Focus);
@@ -153,10 +175,21 @@ void AnnounceFieldEntry(QComboBox& combo) {
 
 void AnnounceHighlightedEntry(QComboBox& combo) {
     QAbstractItemView* list = combo.view();
-    if (!QAccessible::isActive() || !list->isVisible() || !list->currentIndex().isValid()) {
+    if (!Qt64::OwnComboBoxAccessibility || !QAccessible::isActive() || !list->isVisible() || !list->currentIndex().isValid()) {
         return;
     }
     QAccessibleEvent focus(list, QAccessible::Focus);
     focus.setChild(list->currentIndex().row());
     QAccessible::updateAccessibility(&focus);
+}
+
+void AnnounceExpandedChanged(QComboBox& combo) {
+    if (!QAccessible::isActive()) {
+        return;
+    }
+    // The event names the state that changed; its new value is read from the combo box.
+    QAccessible::State changed;
+    changed.expanded = true;
+    QAccessibleStateChangeEvent event(&combo, changed);
+    QAccessible::updateAccessibility(&event);
 }

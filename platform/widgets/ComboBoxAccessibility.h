@@ -13,3 +13,6 @@ QAccessibleInterface* NewComboBoxInterface(QComboBox* combo);
 // moves the focus to its new entry; the open list moves it to its highlighted entry as it opens.
 void AnnounceFieldEntry(QComboBox& combo);
 void AnnounceHighlightedEntry(QComboBox& combo);
+
+// The combo box's list opened or closed: its expanded state, which screen readers say.
+void AnnounceExpandedChanged(QComboBox& combo);

@@ -63,13 +63,13 @@ void DropDownList::ready(const std::function<QAbstractItemDelegate*()>& makeDele
 }
 
 void DropDownList::startAtSelectedEntry() {
-    QItemSelectionModel* selection = combo_.view()->selectionModel();
-    const QModelIndex selected =
-        combo_.model()->index(combo_.currentIndex(), combo_.modelColumn(), combo_.rootModelIndex());
-    if (selected.isValid()) {
-        selection->setCurrentIndex(selected, QItemSelectionModel::ClearAndSelect);
-    } else {
-        selection->clear();
+    QAbstractItemView* list = combo_.view();
+    // Set through the view, even to none: a view whose current row was never set makes its first
+    // row current when it takes the focus, and tells screen readers so.
+    list->setCurrentIndex(
+        combo_.model()->index(combo_.currentIndex(), combo_.modelColumn(), combo_.rootModelIndex()));
+    if (!list->currentIndex().isValid()) {
+        list->selectionModel()->clearSelection();
     }
 }
 
@@ -112,6 +112,12 @@ bool DropDownList::keyPress(const QKeyEvent& event) {
     QAbstractItemView* list = combo_.view();
     if (isEnter(event) && list->currentIndex().isValid()) {
         pickingEnterTimestamp_ = event.timestamp();
+    }
+    if (event.key() == Qt::Key_Escape && event.type() == QEvent::KeyPress) {
+        // Escape picks nothing: the highlight goes back to the selected entry before the list
+        // closes, so that screen readers, asking as it closes, read that entry.
+        startAtSelectedEntry();
+        return false;
     }
     const int count = combo_.count();
     if (event.type() != QEvent::KeyPress || modifiers != Qt::NoModifier || count == 0 ||
