@@ -24,7 +24,7 @@ sys.dont_write_bytecode = True
 
 from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, stop_process, wait_until
 
-OPTIONS = argparse.Namespace(program=None)
+OPTIONS = argparse.Namespace(program=None, qt_version=(6, 4, 2))
 
 CAPTION = "偶本意要做这样：——————》"
 ENTRIES = [str(i) for i in range(10)]
@@ -222,17 +222,26 @@ class AccessibilityTest(unittest.TestCase):
         self.focus_window()
         self.client.take_events()
 
-        # Closed list: the arrow keys and typing change the selection at once, and the focus
-        # goes to the entry the field shows.
+        # Closed list: the arrow keys and typing change the selection at once. Qt 6.5 and later
+        # say so through the combo box's selection; on Qt 6.4 the focus goes to the entry the
+        # field shows.
         for key, entry in (("Down", "0"), ("Down", "1"), ("7", "7"), ("Home", "0"), ("Down", "1")):
             self.xdotool("key", key)
-            self.expect_field_entry_focused(entry)
+            if OPTIONS.qt_version >= (6, 5):
+                self.expect_selection_announced(entry)
+            else:
+                self.expect_field_entry_focused(entry)
             self.assertEqual(self.combo.name, entry)
 
         # Open list: the selected entry has the focus, moving over the entries announces each,
         # and the list's own name changes only when an entry is taken.
         self.xdotool("key", "alt+Down")
-        self.expect_entry_announced("1")
+        if OPTIONS.qt_version >= (6, 5):
+            # Qt 6.5 and later give the focus to the list, whose selection names the entry.
+            self.client.wait_for_event("focus:", self.list, "the focus on the open list")
+            self.client.wait_for(lambda: self.selected_items() == ["1"], "entry 1 selected in the open list")
+        else:
+            self.expect_entry_announced("1")
         self.xdotool("key", "Down")
         self.expect_entry_announced("2")
         self.assertEqual(self.combo.name, "1")
@@ -262,15 +271,18 @@ def run_inside_session(screen):
         "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
     }
     inner = ["/usr/bin/python3", os.path.abspath(__file__), "--inside", "--program", OPTIONS.program]
+    inner += ["--qt-version", ".".join(map(str, OPTIONS.qt_version))]
     return subprocess.run(["dbus-run-session", "--", *inner], env=env, timeout=600).returncode
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
+    parser.add_argument("--qt-version", default="6.4.2", help="the Qt the program is built against, as 6.8.2")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args, rest = parser.parse_known_args()
     OPTIONS.program = os.path.abspath(args.program)
+    OPTIONS.qt_version = tuple(int(part) for part in args.qt_version.split("."))
     if args.inside:
         unittest.main(argv=[sys.argv[0], "-v", *rest])
     with Screen() as screen:

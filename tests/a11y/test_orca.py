@@ -32,7 +32,7 @@ sys.dont_write_bytecode = True
 
 from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, stop_process, wait_until
 
-OPTIONS = argparse.Namespace(program=None, log=None)
+OPTIONS = argparse.Namespace(program=None, log=None, qt_version=(6, 4, 2))
 
 ENTRIES = [str(i) for i in range(10)]
 
@@ -174,15 +174,17 @@ class Orca:
         }
         with open(os.path.join(prefs, "user-settings.conf"), "w", encoding="utf-8") as stream:
             json.dump(settings, stream)
-        # speech-dispatcher with a synthesizer that makes no sound: with the default one, which
-        # finds no sound device here, it stopped answering after the first few messages and Orca
-        # waited for it for good.
+        # speech-dispatcher speaking into ALSA's null device: with no sound device, its default
+        # output stops answering after the first few messages, and Orca then waits for it for
+        # good. (A synthesizer module that runs `true` did that on speech-dispatcher 0.11 only:
+        # 0.12 wants such a module to open a sound device itself, fails, and speaks nothing.)
         speechd = os.path.join(self.home, "config", "speech-dispatcher")
-        os.makedirs(os.path.join(speechd, "modules"))
+        os.makedirs(speechd)
         with open(os.path.join(speechd, "speechd.conf"), "w", encoding="utf-8") as stream:
-            stream.write('AddModule "silent" "sd_generic" "silent.conf"\nDefaultModule "silent"\n')
-        with open(os.path.join(speechd, "modules", "silent.conf"), "w", encoding="utf-8") as stream:
-            stream.write('GenericExecuteSynth "true"\nAddVoice "en" "MALE1" "default"\nGenericLanguage "en" "en"\n')
+            stream.write(
+                'AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"\nDefaultModule "espeak-ng"\n'
+                'AudioOutputMethod "alsa"\nAudioALSADevice "null"\n'
+            )
         env = self.screen.env()
         env.update(
             {
@@ -313,6 +315,11 @@ class SpokenEntriesTest(unittest.TestCase):
                 for other in ENTRIES:
                     spoken = sum(names(u, other) for u in said)
                     self.assertEqual(spoken, 1 if other == entry else 0, "times entry %s was spoken" % other)
+                # Qt 6.5 and later move the focus straight to the highlighted entry as the list
+                # opens, and Orca then names the entry alone; the list itself only when nothing
+                # in it is highlighted. Qt 6.4 announces the list first.
+                if opens and entry is not None and OPTIONS.qt_version >= (6, 5):
+                    opens = False
                 self.assertEqual(any(LIST_OPENED.search(u) for u in said), opens, "said that the list opened")
                 if also:
                     self.assertTrue(any(also in u for u in said), "%r not said" % also)
@@ -322,14 +329,17 @@ class SpokenEntriesTest(unittest.TestCase):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--program", required=True)
+    parser.add_argument("--qt-version", default="6.4.2", help="the Qt the program is built against, as 6.8.2")
     parser.add_argument("--log", help="a copy of Orca's whole debug log")
     parser.add_argument("--inside", action="store_true", help=argparse.SUPPRESS)
     args, rest = parser.parse_known_args()
     OPTIONS.program = os.path.abspath(args.program)
+    OPTIONS.qt_version = tuple(int(part) for part in args.qt_version.split("."))
     OPTIONS.log = args.log and os.path.abspath(args.log)
     if args.inside:
         unittest.main(argv=[sys.argv[0], "-v", *rest])
     inner = ["/usr/bin/python3", os.path.abspath(__file__), "--inside", "--program", OPTIONS.program]
+    inner += ["--qt-version", args.qt_version]
     if OPTIONS.log:
         inner += ["--log", OPTIONS.log]
     env = {
