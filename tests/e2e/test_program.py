@@ -784,7 +784,7 @@ class LiveSchemeChangeTest(WindowTestCase):
     portal announces it; Qt rereads the file and the window repaints in the new scheme at once.
     GNOME (on Wayland, where GTK reads its settings itself): gsettings changes the interface
     settings through dconf; Qt 6.4's GTK theme reads its palette only at start, so the running
-    window keeps its scheme and the next start takes the new one.
+    window keeps its scheme and the next start takes the new one; Qt 6.8's repaints it at once.
     Both on a session bus of the test's own. The README says the same."""
 
     LIGHT = {"Window": (239, 240, 241), "View": (252, 252, 252), "Button": (239, 240, 241)}
@@ -896,8 +896,12 @@ class LiveSchemeChangeTest(WindowTestCase):
         interface("set", "gtk-theme", "Adwaita-dark")
         interface("set", "color-scheme", "prefer-dark")
         wait_until(lambda: interface("get", "gtk-theme") == "'Adwaita-dark'", what="dconf to store the change")
-        time.sleep(1)  # GTK in the program hears of the change at once; time for Qt to act on it
-        self.assertEqual(self.window_colour(), started, "the running window keeps its scheme")
+        if OPTIONS.qt_version >= (6, 8):
+            # Qt 6.8's GTK theme follows the change: the running window turns dark.
+            wait_until(lambda: sum(self.window_colour()) < sum(started) // 2, what="the window to turn dark")
+        else:
+            time.sleep(1)  # GTK in the program hears of the change at once; time for Qt to act on it
+            self.assertEqual(self.window_colour(), started, "the running window keeps its scheme")
         self.assert_entries_legible()
         self.program.stop()
         self.start("GNOME")

@@ -824,7 +824,12 @@ class WaylandProgram(Program):
         return (left, right, top, bottom)
 
     def client_geometry(self):
-        x, y, width, height = self.outer_geometry()
+        # Qt marks the client area as the opaque part of the surface. Its title bars differ by
+        # Qt and desktop (Qt 6.8 under GNOME's settings draws GNOME's, with shadows round it).
+        view = self.toplevel()
+        if view.opaque is not None and view.opaque != view.rect:
+            return view.opaque
+        x, y, width, height = view.rect
         left, top, right, bottom = self.DECORATION
         return (x + left, y + top, width - left - right, height - top - bottom)
 
