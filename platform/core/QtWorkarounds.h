@@ -13,4 +13,9 @@ namespace Qt64 {
 // the focus to each new entry. From 6.5 on, Qt's own interface reports the selection.
 inline constexpr bool OwnComboBoxAccessibility = QT_VERSION < QT_VERSION_CHECK(6, 5, 0);
 
+// Qt 6.4's Wayland platform delivers the Enter that picked in the open list to the closed field
+// once the list has closed, where GNOME's settings open the list again: the drop-down list
+// recognises that Enter and drops it. Qt 6.8 no longer delivers it.
+inline constexpr bool EnterAfterPickReachesField = QT_VERSION < QT_VERSION_CHECK(6, 8, 0);
+
 }  // namespace Qt64

@@ -1,5 +1,7 @@
 #include "DropDownList.h"
 
+#include "QtWorkarounds.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -78,7 +80,8 @@ bool DropDownList::isShown() const {
 }
 
 bool DropDownList::isPickingEnter(const QKeyEvent& event) const {
-    return isEnter(event) && pickingEnterTimestamp_ == event.timestamp();
+    return Qt64::EnterAfterPickReachesField && isEnter(event) &&
+           pickingEnterTimestamp_ == event.timestamp();
 }
 
 bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
