@@ -4,6 +4,7 @@
 // resolution into device-independent pixels and the text resolution stays at 96.
 #include "FormFixture.h"
 
+#include <QRegularExpression>
 #include <QScreen>
 
 #include <algorithm>
@@ -13,8 +14,22 @@ class FontDpiTest : public QObject {
     Q_OBJECT
 
 private slots:
+    void absurdResolutionIsBounded();
     void lengthsFollowTheFont();
 };
+
+// Run again with QT_FONT_DPI far beyond any screen: the resolution is bounded before anything is
+// laid out at it, and the user is told.
+void FontDpiTest::absurdResolutionIsBounded() {
+    const double reported = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
+    if (reported <= 480) {
+        QSKIP("the screen's resolution is within bounds; the variant with QT_FONT_DPI=10000 runs this");
+    }
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("resolution of 10000 .*taking 480")));
+    QCOMPARE(TFont::ScreenPixelsPerInch(), 480);
+    QCOMPARE(TFont::ScreenPixelsPerInch(), 480);
+}
 
 void FontDpiTest::lengthsFollowTheFont() {
     const int ppi = TFont::ScreenPixelsPerInch();

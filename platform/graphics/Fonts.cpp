@@ -17,6 +17,11 @@ namespace {
 
 constexpr int PointsPerInch = 72;
 constexpr int DesignPixelsPerInch = 96;
+// The screen's text resolution is whatever the user set (Xft.dpi, QT_FONT_DPI), absurd values
+// included. Beyond these bounds no window laid out at it fits a screen, and lengths scaled by it
+// would overflow; at five times the design's, text is 55 pixels high.
+constexpr double LowestScreenPixelsPerInch = 24;
+constexpr double HighestScreenPixelsPerInch = 480;
 
 // The installed face Qt would use for a face name: the name itself when installed, otherwise its
 // first installed substitute; the name unchanged when there is none. Qt, given a face that is not
@@ -62,7 +67,25 @@ void InstallFontSubstitutes() {
 
 int TFont::ScreenPixelsPerInch() {
     const QScreen* screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? qRound(screen->logicalDotsPerInchY()) : DesignPixelsPerInch;
+    if (screen == nullptr) {
+        return DesignPixelsPerInch;
+    }
+    const double reported = screen->logicalDotsPerInchY();
+    const double bounded =
+        std::isnan(reported)
+            ? DesignPixelsPerInch
+            : std::clamp(reported, LowestScreenPixelsPerInch, HighestScreenPixelsPerInch);
+    if (bounded != reported) {
+        // Said once a run, however often the resolution is asked for.
+        static const bool warned = [&] {
+            qWarning("The screen's text resolution of %g pixels per inch is out of bounds; "
+                     "taking %g.",
+                     reported, bounded);
+            return true;
+        }();
+        Q_UNUSED(warned);
+    }
+    return qRound(bounded);
 }
 
 int TFont::Size() const {
