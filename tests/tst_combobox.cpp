@@ -2,6 +2,9 @@
 #include "FormFixture.h"
 
 #include <QAbstractItemView>
+#include <QProxyStyle>
+#include <QScrollBar>
+#include <QStyleOptionComboBox>
 
 #include <vector>
 
@@ -72,6 +75,7 @@ private slots:
     void closedFieldKeys();
     void openListWithNothingHighlighted_data();
     void openListWithNothingHighlighted();
+    void styleChangedWhileRunningStillDropsDown();
 };
 
 void ComboBoxTest::entriesAreMeasuredAsTheyAreAddedWhenOwnerDrawn() {
@@ -213,6 +217,29 @@ void ComboBoxTest::openListWithNothingHighlighted() {
         QCOMPARE(view->currentIndex().row(), highlighted);
         list.combo->hidePopup();
     }
+}
+
+// A settings tool switching the application's style while the program runs.
+void ComboBoxTest::styleChangedWhileRunningStillDropsDown() {
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    list.fill(12);
+    list.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.form));
+    QApplication::setStyle(QStringLiteral("Fusion"));
+    QStyleOptionComboBox option;
+    option.initFrom(list.combo);
+    QTRY_COMPARE(QApplication::style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.combo), 0);
+    const auto* wrapper = qobject_cast<const QProxyStyle*>(QApplication::style());
+    QVERIFY(wrapper != nullptr);
+    QCOMPARE(wrapper->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+    list.combo->showPopup();
+    QAbstractItemView* view = list.combo->view();
+    QTRY_VERIFY(view->isVisible());
+    // Below the field, not over it as a menu, and eight rows before it scrolls.
+    const QPoint fieldBottom = list.combo->mapToGlobal(QPoint(0, list.combo->height()));
+    QVERIFY(view->window()->geometry().top() >= fieldBottom.y() - 1);
+    QVERIFY(view->verticalScrollBar()->maximum() > 0);
+    list.combo->hidePopup();
 }
 
 QTEST_MAIN(ComboBoxTest)

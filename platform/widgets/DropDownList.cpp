@@ -16,6 +16,8 @@ namespace {
 
 class DropDownListStyle final : public QProxyStyle {
 public:
+    explicit DropDownListStyle(QStyle* base) : QProxyStyle(base) {}
+
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
         if (hint == QStyle::SH_ComboBox_Popup) {
@@ -32,7 +34,12 @@ bool isEnter(const QKeyEvent& event) {
 }  // namespace
 
 void UseDropDownListStyle() {
-    QApplication::setStyle(new DropDownListStyle);
+    QStyle* current = QApplication::style();
+    if (dynamic_cast<DropDownListStyle*>(current) != nullptr) {
+        return;
+    }
+    // The wrapper takes the style in use over, and the application then leaves it alone.
+    QApplication::setStyle(new DropDownListStyle(current));
 }
 
 int PagedRow(int current, bool down, int count, int page) {

@@ -14,7 +14,7 @@ class QPoint;
 
 // Qt's default style opens a list that cannot be edited as a menu over the field, showing every
 // entry at once. A drop-down list opens below its field and scrolls past its row limit: the
-// application's style is made to say so.
+// application's style is made to say so, again whenever another style replaces it.
 void UseDropDownListStyle();
 
 // The entry Page Down (or Page Up) moves to from the current one (-1 for none), in a list of
