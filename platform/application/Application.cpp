@@ -1,6 +1,7 @@
 #include "Application.h"
 
 #include "ComboBox.h"
+#include "CommandLine.h"
 #include "Dispatch.h"
 #include "DropDownList.h"
 #include "Fonts.h"
@@ -11,7 +12,7 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCommandLineParser>
+#include <QFileInfo>
 #include <QFile>
 #include <QIcon>
 #include <QMessageBox>
@@ -67,16 +68,43 @@ private:
     std::jthread watch_;
 };
 
-// --help and --version are answered with no display, as for any command-line program.
-bool asksForHelpOrVersion(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i) {
-        for (const char* option : {"-h", "--help", "--help-all", "-v", "--version"}) {
-            if (std::strcmp(argv[i], option) == 0) {
-                return true;
-            }
-        }
+// Writes the whole text to standard output; a failed write (a full disk, a closed pipe) is an
+// error the status says.
+[[noreturn]] void printAndExit(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    const bool written = std::fwrite(bytes.constData(), 1, bytes.size(), stdout) ==
+                             static_cast<size_t>(bytes.size()) &&
+                         std::fflush(stdout) == 0;
+    if (!written) {
+        std::fprintf(stderr, "%s\n", std::strerror(errno));
     }
-    return false;
+    std::exit(written ? 0 : 1);
+}
+
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// While Qt starts: it ends the program with a fatal message (and a core dump) when no platform
+// can start. That is said in one line, and the status says it.
+void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    const auto variable = [](const char* name) {
+        return qEnvironmentVariableIsSet(name)
+                   ? QStringLiteral("%1='%2'").arg(QLatin1String(name), qEnvironmentVariable(name))
+                   : QStringLiteral("%1 unset").arg(QLatin1String(name));
+    };
+    std::fprintf(stderr,
+                 "%s: cannot show the window: no Qt platform could start (%s, %s, %s). Set DISPLAY "
+                 "to a running X server or WAYLAND_DISPLAY to a Wayland compositor.\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(variable("DISPLAY")),
+                 qPrintable(variable("WAYLAND_DISPLAY")), qPrintable(variable("QT_QPA_PLATFORM")));
+    std::fflush(stderr);
+    std::_Exit(TApplication::NoDisplayError);
 }
 
 }  // namespace
@@ -96,17 +124,15 @@ void TApplication::Initialize() {
 void TApplication::Initialize(int& argc, char** argv) {
     bool waylandBuffers = false;
     if (QCoreApplication::instance() == nullptr) {
+        answerCommandLine(argc, argv);
         KeepLargeBlocksInTheHeap();
         waylandBuffers = WaylandBuffers::prepare();
         // Joined before any window exists.
         const std::jthread fontConfiguration = ReadFontConfigurationAside();
-        if (asksForHelpOrVersion(argc, argv)) {
-            // Answered without a display: a core application is enough, and the program ends.
-            const QCoreApplication core(argc, argv);
-            readCommandLine();
-        }
+        qInstallMessageHandler(startupMessages);
         qtApplication_ = std::make_unique<QApplication>(argc, argv);
-        readCommandLine();
+        qInstallMessageHandler(nullptr);
+        QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
     }
     WaylandBuffers::settle(waylandBuffers);
     SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
@@ -129,33 +155,36 @@ void TApplication::Initialize(int& argc, char** argv) {
     });
 }
 
-// Qt has taken its own options (-platform, -style, -reverse, -qwindowgeometry...); what is left
-// is the program's: --help and --version, as every Qt program has them, and nothing else.
-void TApplication::readCommandLine() {
-    QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
-    QCommandLineParser parser;
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const bool understood = parser.parse(QCoreApplication::arguments());
-    if (understood && parser.isSet(QStringLiteral("help-all"))) {
-        parser.showHelp(0);  // Qt's own options as well; ends the program
+// Help, the version and a bad argument are answered here, before Qt starts, with or without a
+// display; so is a start with no display at all.
+void TApplication::answerCommandLine(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
     }
-    if (understood && parser.isSet(QStringLiteral("help"))) {
-        parser.showHelp(0);
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    const CommandLine::Reading reading = CommandLine::Read(arguments);
+    switch (reading.request) {
+        case CommandLine::Request::Help:
+        case CommandLine::Request::HelpAll:
+            printAndExit(CommandLine::HelpText(
+                program, reading.request == CommandLine::Request::HelpAll));
+        case CommandLine::Request::Version:
+            printAndExit(QStringLiteral("%1 %2\n").arg(program, QStringLiteral(PICTURELIST_VERSION)));
+        case CommandLine::Request::Error:
+            std::fprintf(stderr, "%s: %s Try '%s --help'.\n", qPrintable(program),
+                         qPrintable(reading.error), qPrintable(program));
+            std::exit(CommandLineError);
+        case CommandLine::Request::Run:
+            break;
     }
-    if (understood && parser.isSet(QStringLiteral("version"))) {
-        parser.showVersion();
-    }
-    QString error = parser.errorText();
-    if (understood && !parser.positionalArguments().isEmpty()) {
-        error =
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().front());
-    }
-    if (!error.isEmpty()) {
-        std::fprintf(stderr, "%s: %s Try '%s --help'.\n",
-                     qPrintable(QCoreApplication::applicationName()), qPrintable(error),
-                     qPrintable(QCoreApplication::applicationName()));
-        std::exit(CommandLineError);
+    if (!hasDisplay() && !CommandLine::NamesPlatform(arguments)) {
+        std::fprintf(stderr,
+                     "%s: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set. Start it in a desktop session, or set DISPLAY to an X server or "
+                     "WAYLAND_DISPLAY to a Wayland compositor.\n",
+                     qPrintable(program));
+        std::exit(NoDisplayError);
     }
 }
 

@@ -41,8 +41,9 @@ public:
     int Run();
     void Terminate();
 
-    // The status for a command line that cannot be followed.
+    // The status for a command line that cannot be followed, and for no display to show on.
     static constexpr int CommandLineError = 2;
+    static constexpr int NoDisplayError = 1;
 
     // The standard error box, for an error that ends start-up.
     void ShowException(const std::exception& error);
@@ -50,7 +51,7 @@ public:
     void HandleException(const String& message);
 
 private:
-    void readCommandLine();
+    static void answerCommandLine(int argc, char** argv);
     void adopt(std::unique_ptr<TForm> form);
 
     std::unique_ptr<QApplication> qtApplication_;

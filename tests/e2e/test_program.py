@@ -629,23 +629,52 @@ class CommandLineTest(WindowTestCase):
 
     def test_options_are_answered_and_unknown_ones_refused(self):
         # Arguments, whether a display is there, status, what standard output and standard error
-        # say. Help and the version need no display; anything else is read once Qt has taken its
-        # own options, which needs one.
+        # say. The command line is read before Qt starts: the answer is the same with a display
+        # and without one.
+        long_option = "-" + "x" * 100_000
         cases = [
-            (["--help"], False, 0, "--version", ""),
-            (["-h"], False, 0, "--help-all", ""),
-            (["--version"], False, 0, "picturelist 1.0.0", ""),
-            (["--frobnicate"], True, 2, "", "Unknown option 'frobnicate'"),
-            (["-style", "Fusion", "leftover"], True, 2, "", "Unexpected argument 'leftover'"),
+            (["--help"], 0, "--version", ""),
+            (["-h"], 0, "--help-all", ""),
+            (["--help-all"], 0, "-platform <value>", ""),
+            (["--version"], 0, "picturelist 1.0.0", ""),
+            (["--frobnicate"], 2, "", "Unknown option '--frobnicate'"),
+            (["-help"], 2, "", "Unknown option '-help'"),
+            (["-style"], 2, "", "'-style' needs a value"),
+            (["-style", "Fusion", "leftover"], 2, "", "Unexpected argument 'leftover'"),
+            ([long_option], 2, "", "Unknown option '-xxxx"),
         ]
-        for args, display, status, out, err in cases:
-            with self.subTest(args=args):
-                done = self.run_program(args, display)
-                self.assertEqual(done.returncode, status, done.stderr)
-                self.assertIn(out, done.stdout)
-                self.assertIn(err, done.stderr)
-                if status != 0:
-                    self.assertEqual(len(done.stderr.strip().splitlines()), 1, "one line of error")
+        for args, status, out, err in cases:
+            for display in (False, True):
+                with self.subTest(args=[arg[:20] for arg in args], display=display):
+                    done = self.run_program(args, display)
+                    self.assertEqual(done.returncode, status, done.stderr[:300])
+                    self.assertIn(out, done.stdout)
+                    self.assertIn(err, done.stderr)
+                    if status != 0:
+                        self.assertEqual(len(done.stderr.strip().splitlines()), 1, "one line of error")
+                        self.assertLess(len(done.stderr), 200, "the argument is cut short")
+        # What is written and cannot be is an error, as for any command-line program.
+        for args in (["--version"], ["--help"]):
+            with self.subTest(args=args, stdout="/dev/full"), open("/dev/full", "w") as full:
+                done = subprocess.run([OPTIONS.program, *args], stdout=full, stderr=subprocess.PIPE, timeout=30)
+                self.assertEqual(done.returncode, 1)
+
+    def test_no_display_is_said_in_a_line(self):
+        # No display at all, one that is not there, a platform Qt does not have: a line naming
+        # what was tried and what to set, status 1, and no crash (a core dump, status 134).
+        cases = [
+            ({}, "neither DISPLAY nor WAYLAND_DISPLAY is set"),
+            ({"DISPLAY": ":99"}, "DISPLAY=':99'"),
+            ({"QT_QPA_PLATFORM": "bogus"}, "QT_QPA_PLATFORM='bogus'"),
+        ]
+        base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "HOME": "/nonexistent"}
+        for env, said in cases:
+            with self.subTest(env=env):
+                done = subprocess.run([OPTIONS.program], env={**base, **env}, capture_output=True, text=True, timeout=30)
+                self.assertEqual(done.returncode, 1, done.stderr)
+                last = done.stderr.strip().splitlines()[-1]
+                self.assertIn(said, last)
+                self.assertRegex(last, "[Ss]et DISPLAY")
 
     def test_qt_options_reach_qt(self):
         # -platform: with no display, only the platform asked for lets the program run.
