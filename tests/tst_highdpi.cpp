@@ -7,6 +7,9 @@
 #include <QSet>
 
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 using namespace EntryColumns;
 
@@ -34,6 +37,7 @@ private slots:
     void picturesStaySharp_data();
     void picturesStaySharp();
     void entryColumnsHoldInIndependentPixels();
+    void focusFrameDotsAreWindowPixels();
 
 private:
     qreal ratio = 1;
@@ -120,6 +124,63 @@ void HighDpiTest::entryColumnsHoldInIndependentPixels() {
         }
     }
     QVERIFY(findColor(row, qRgb(0, 0, 255), 2 * Text).count > 20);
+}
+
+// The dotted focus frame scales like everything else: along each of its four edges a dot and the
+// gap after it are each a pixel of the window, as many device pixels as the scale (rounded one way
+// or the other at a fractional one), and so is each edge's thickness.
+void HighDpiTest::focusFrameDotsAreWindowPixels() {
+    const auto form = showForm();
+    const QImage plain = paintEntry(form->ComboBox1, 1, 16, odSelected, ratio);
+    const QImage framed = paintEntry(form->ComboBox1, 1, 16, odSelected | odFocused, ratio);
+    const int shortest = static_cast<int>(std::floor(ratio));
+    const int longest = static_cast<int>(std::ceil(ratio));
+    const auto changed = [&](int x, int y) { return plain.pixel(x, y) != framed.pixel(x, y); };
+    // Runs of dotted and plain pixels along a line of device pixels, the two end runs left out
+    // (the frame's corners).
+    const auto runs = [&](const std::function<bool(int)>& dotted, int length) {
+        std::vector<int> found{1};
+        for (int i = 1; i < length; ++i) {
+            if (dotted(i) == dotted(i - 1)) {
+                ++found.back();
+            } else {
+                found.push_back(1);
+            }
+        }
+        return std::vector<int>(found.begin() + 1, found.end() - 1);
+    };
+    const int width = framed.width();
+    const int height = framed.height();
+    const std::vector<std::pair<const char*, std::vector<int>>> edges{
+        {"top", runs([&](int x) { return changed(x, 0); }, width)},
+        {"bottom", runs([&](int x) { return changed(x, height - 1); }, width)},
+        {"left", runs([&](int y) { return changed(0, y); }, height)},
+        {"right", runs([&](int y) { return changed(width - 1, y); }, height)},
+    };
+    // Thickness: the rows with a dot of the top or bottom edge, away from the side edges.
+    const auto dottedRow = [&](int y) {
+        for (int x = 2 * longest; x < width - 2 * longest; ++x) {
+            if (changed(x, y)) {
+                return true;
+            }
+        }
+        return false;
+    };
+    int topRows = 0;
+    int bottomRows = 0;
+    for (int y = 0; y < height; ++y) {
+        (y < height / 2 ? topRows : bottomRows) += dottedRow(y) ? 1 : 0;
+    }
+    QVERIFY2(topRows >= shortest && topRows <= longest, qPrintable(QString::number(topRows)));
+    QVERIFY2(bottomRows >= shortest && bottomRows <= longest, qPrintable(QString::number(bottomRows)));
+    for (const auto& [edge, lengths] : edges) {
+        QVERIFY2(!lengths.empty(), edge);
+        for (const int length : lengths) {
+            QVERIFY2(length >= shortest && length <= longest,
+                     qPrintable(QStringLiteral("%1 edge: a run of %2 device pixels at scale %3")
+                                    .arg(QLatin1String(edge)).arg(length).arg(ratio)));
+        }
+    }
 }
 
 QTEST_MAIN(HighDpiTest)

@@ -85,11 +85,22 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
     const QRect frame = rect.toQRect();
     target.save();
     target.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    const QBrush dots(Qt::white, Qt::Dense4Pattern);
-    target.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), dots);
-    target.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), dots);
-    target.fillRect(QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), dots);
-    target.fillRect(QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), dots);
+    // Every other pixel of the outline, counted in the control's own pixels. A brush pattern
+    // would count device pixels: on a denser screen its dots came out finer than everything
+    // else, and at a fractional scale unlike from one edge to the next.
+    const auto dot = [&](int x, int y) {
+        if ((x + y) % 2 != 0) {
+            target.fillRect(QRect(x, y, 1, 1), Qt::white);
+        }
+    };
+    for (int x = frame.left(); x <= frame.right(); ++x) {
+        dot(x, frame.top());
+        dot(x, frame.bottom());
+    }
+    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+        dot(frame.left(), y);
+        dot(frame.right(), y);
+    }
     target.restore();
 }
 
