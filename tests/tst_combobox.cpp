@@ -228,7 +228,8 @@ void ComboBoxTest::styleChangedWhileRunningStillDropsDown() {
     QApplication::setStyle(QStringLiteral("Fusion"));
     QStyleOptionComboBox option;
     option.initFrom(list.combo);
-    QTRY_COMPARE(QApplication::style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.combo), 0);
+    QTRY_COMPARE(QApplication::style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.combo),
+                 0);
     const auto* wrapper = qobject_cast<const QProxyStyle*>(QApplication::style());
     QVERIFY(wrapper != nullptr);
     QCOMPARE(wrapper->baseStyle()->name().toLower(), QStringLiteral("fusion"));

@@ -23,7 +23,9 @@ private slots:
 void FontDpiTest::absurdResolutionIsBounded() {
     const double reported = QGuiApplication::primaryScreen()->logicalDotsPerInchY();
     if (reported <= 480) {
-        QSKIP("the screen's resolution is within bounds; the variant with QT_FONT_DPI=10000 runs this");
+        QSKIP(
+            "the screen's resolution is within bounds; the variant with QT_FONT_DPI=10000 runs "
+            "this");
     }
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("resolution of 10000 .*taking 480")));

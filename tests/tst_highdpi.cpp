@@ -135,7 +135,9 @@ void HighDpiTest::focusFrameDotsAreWindowPixels() {
     const QImage framed = paintEntry(form->ComboBox1, 1, 16, odSelected | odFocused, ratio);
     const int shortest = static_cast<int>(std::floor(ratio));
     const int longest = static_cast<int>(std::ceil(ratio));
-    const auto changed = [&](int x, int y) { return plain.pixel(x, y) != framed.pixel(x, y); };
+    const auto changed = [&](int x, int y) {
+        return plain.pixel(x, y) != framed.pixel(x, y);
+    };
     // Runs of dotted and plain pixels along a line of device pixels, the two end runs left out
     // (the frame's corners).
     const auto runs = [&](const std::function<bool(int)>& dotted, int length) {
@@ -172,13 +174,16 @@ void HighDpiTest::focusFrameDotsAreWindowPixels() {
         (y < height / 2 ? topRows : bottomRows) += dottedRow(y) ? 1 : 0;
     }
     QVERIFY2(topRows >= shortest && topRows <= longest, qPrintable(QString::number(topRows)));
-    QVERIFY2(bottomRows >= shortest && bottomRows <= longest, qPrintable(QString::number(bottomRows)));
+    QVERIFY2(bottomRows >= shortest && bottomRows <= longest,
+             qPrintable(QString::number(bottomRows)));
     for (const auto& [edge, lengths] : edges) {
         QVERIFY2(!lengths.empty(), edge);
         for (const int length : lengths) {
             QVERIFY2(length >= shortest && length <= longest,
                      qPrintable(QStringLiteral("%1 edge: a run of %2 device pixels at scale %3")
-                                    .arg(QLatin1String(edge)).arg(length).arg(ratio)));
+                                    .arg(QLatin1String(edge))
+                                    .arg(length)
+                                    .arg(ratio)));
         }
     }
 }

@@ -12,8 +12,8 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QFileInfo>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
@@ -167,10 +167,11 @@ void TApplication::answerCommandLine(int argc, char** argv) {
     switch (reading.request) {
         case CommandLine::Request::Help:
         case CommandLine::Request::HelpAll:
-            printAndExit(CommandLine::HelpText(
-                program, reading.request == CommandLine::Request::HelpAll));
+            printAndExit(
+                CommandLine::HelpText(program, reading.request == CommandLine::Request::HelpAll));
         case CommandLine::Request::Version:
-            printAndExit(QStringLiteral("%1 %2\n").arg(program, QStringLiteral(PICTURELIST_VERSION)));
+            printAndExit(
+                QStringLiteral("%1 %2\n").arg(program, QStringLiteral(PICTURELIST_VERSION)));
         case CommandLine::Request::Error:
             std::fprintf(stderr, "%s: %s Try '%s --help'.\n", qPrintable(program),
                          qPrintable(reading.error), qPrintable(program));

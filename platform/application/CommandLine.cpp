@@ -132,7 +132,8 @@ bool NamesPlatform(const QStringList& arguments) {
         return true;
     }
     for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1Char('-')) && optionName(argument) == QLatin1String("platform")) {
+        if (argument.startsWith(QLatin1Char('-')) &&
+            optionName(argument) == QLatin1String("platform")) {
             return true;
         }
     }

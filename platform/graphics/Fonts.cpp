@@ -71,16 +71,16 @@ int TFont::ScreenPixelsPerInch() {
         return DesignPixelsPerInch;
     }
     const double reported = screen->logicalDotsPerInchY();
-    const double bounded =
-        std::isnan(reported)
-            ? DesignPixelsPerInch
-            : std::clamp(reported, LowestScreenPixelsPerInch, HighestScreenPixelsPerInch);
+    const double bounded = std::isnan(reported) ? DesignPixelsPerInch
+                                                : std::clamp(reported, LowestScreenPixelsPerInch,
+                                                             HighestScreenPixelsPerInch);
     if (bounded != reported) {
         // Said once a run, however often the resolution is asked for.
         static const bool warned = [&] {
-            qWarning("The screen's text resolution of %g pixels per inch is out of bounds; "
-                     "taking %g.",
-                     reported, bounded);
+            qWarning(
+                "The screen's text resolution of %g pixels per inch is out of bounds; "
+                "taking %g.",
+                reported, bounded);
             return true;
         }();
         Q_UNUSED(warned);

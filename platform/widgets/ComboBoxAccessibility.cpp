@@ -165,7 +165,8 @@ QAccessibleInterface* NewComboBoxInterface(QComboBox* combo) {
 }
 
 void AnnounceFieldEntry(QComboBox& combo) {
-    if (!Qt64::OwnComboBoxAccessibility || !QAccessible::isActive() || combo.currentIndex() < 0 || !combo.hasFocus()) {
+    if (!Qt64::OwnComboBoxAccessibility || !QAccessible::isActive() || combo.currentIndex() < 0 ||
+        !combo.hasFocus()) {
         return;
     }
     QAccessibleEvent focus(&combo, QAccessible::Focus);
@@ -175,7 +176,8 @@ void AnnounceFieldEntry(QComboBox& combo) {
 
 void AnnounceHighlightedEntry(QComboBox& combo) {
     QAbstractItemView* list = combo.view();
-    if (!Qt64::OwnComboBoxAccessibility || !QAccessible::isActive() || !list->isVisible() || !list->currentIndex().isValid()) {
+    if (!Qt64::OwnComboBoxAccessibility || !QAccessible::isActive() || !list->isVisible() ||
+        !list->currentIndex().isValid()) {
         return;
     }
     QAccessibleEvent focus(list, QAccessible::Focus);

@@ -75,8 +75,8 @@ void DropDownList::startAtSelectedEntry() {
     QAbstractItemView* list = combo_.view();
     // Set through the view, even to none: a view whose current row was never set makes its first
     // row current when it takes the focus, and tells screen readers so.
-    list->setCurrentIndex(
-        combo_.model()->index(combo_.currentIndex(), combo_.modelColumn(), combo_.rootModelIndex()));
+    list->setCurrentIndex(combo_.model()->index(combo_.currentIndex(), combo_.modelColumn(),
+                                                combo_.rootModelIndex()));
     if (!list->currentIndex().isValid()) {
         list->selectionModel()->clearSelection();
     }
