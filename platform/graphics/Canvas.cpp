@@ -86,20 +86,29 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
     target.save();
     target.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // Every other pixel of the outline, counted in the control's own pixels. A brush pattern
-    // would count device pixels: on a denser screen its dots came out finer than everything
-    // else, and at a fractional scale unlike from one edge to the next.
-    const auto dot = [&](int x, int y) {
-        if ((x + y) % 2 != 0) {
-            target.fillRect(QRect(x, y, 1, 1), Qt::white);
+    // counts device pixels: at one device pixel to the pixel it lays the same dots, much faster
+    // than one by one; on a denser screen its dots would come out finer than everything else,
+    // and at a fractional scale unlike from one edge to the next.
+    if (target.device()->devicePixelRatioF() == 1.0) {
+        const QBrush dots(Qt::white, Qt::Dense4Pattern);
+        target.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), dots);
+        target.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), dots);
+        target.fillRect(QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), dots);
+        target.fillRect(QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), dots);
+    } else {
+        const auto dot = [&](int x, int y) {
+            if ((x + y) % 2 != 0) {
+                target.fillRect(QRect(x, y, 1, 1), Qt::white);
+            }
+        };
+        for (int x = frame.left(); x <= frame.right(); ++x) {
+            dot(x, frame.top());
+            dot(x, frame.bottom());
         }
-    };
-    for (int x = frame.left(); x <= frame.right(); ++x) {
-        dot(x, frame.top());
-        dot(x, frame.bottom());
-    }
-    for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
-        dot(frame.left(), y);
-        dot(frame.right(), y);
+        for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
+            dot(frame.left(), y);
+            dot(frame.right(), y);
+        }
     }
     target.restore();
 }
