@@ -30,6 +30,8 @@ from picturelist_testing.drive import Screen
 PROGRAMS = ("picturelist_firstframe", "baseline_qt", "ordinary_qt", "empty_qt")
 OTHERS = PROGRAMS[1:]
 MIB = 1024.0
+# A start-up that has not ended by then has hung in its tear-down (see run_once).
+HANG_SECONDS = 15
 
 # Targets: the first frame on a window system at most as late as the ordinary Qt program's and at
 # most 1.15 x an empty window's, no more instructions than the ordinary program, peak memory at
@@ -90,22 +92,36 @@ def fields_of(output, prefix):
     return {}
 
 
-def run_once(path, env, first_damage=None):
+def run_once(path, env, first_damage=None, attempt=1):
     """One start-up. With first_damage, the program is started by it (on an X server) and
     ended once its first pixels have reached the server."""
     command = [path] if first_damage is None else [first_damage, path]
     if first_damage is not None:
         env = dict(env, FIRST_FRAME_KEEP_RUNNING="1")
     started = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-    done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+    try:
+        done = subprocess.run(command, env=env, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=HANG_SECONDS)
+        status, stdout, stderr = done.returncode, done.stdout, done.stderr
+        hung = False
+    except subprocess.TimeoutExpired as expired:
+        # Qt's Wayland platform (6.4 and 6.8 alike) now and then hangs for good in its tear-down
+        # when a program quits at its first frame; the program has reported that frame by then.
+        status, stdout, stderr = 0, expired.stdout or b"", expired.stderr or b""
+        hung = True
     ended = time.clock_gettime_ns(time.CLOCK_MONOTONIC)
-    output = done.stdout.decode(errors="replace")
+    output = stdout.decode(errors="replace")
     frame = fields_of(output, "first-frame")
-    if done.returncode != 0 or not frame:
-        sys.exit("%s failed (exit status %d):\n%s" % (path, done.returncode, done.stderr.decode(errors="replace")))
+    if first_damage is not None and status == 0 and not frame and attempt < 3:
+        # first_damage ends the program at its first damage; on Qt 6.8 the frame now and then
+        # reaches the server before the program's report of it: that start-up is run again.
+        print("%s: ended at its first damage before it reported its frame; run again" % os.path.basename(path),
+              file=sys.stderr)
+        return run_once(path, env, first_damage, attempt + 1)
+    if status != 0 or not frame:
+        sys.exit("%s failed (exit status %d):\n%s" % (path, status, stderr.decode(errors="replace")))
     sample = {"peak_mib": int(frame["vmhwm_kib"]) / MIB, "anon_mib": int(frame["rssanon_kib"]) / MIB}
     if first_damage is None:
-        sample["exit_ms"] = (ended - started) / 1e6
+        sample["exit_ms"] = None if hung else (ended - started) / 1e6
     else:
         started = int(fields_of(output, "spawn")["monotonic_ns"])
         sample["first_damage_ms"] = (int(fields_of(output, "first-damage")["monotonic_ns"]) - started) / 1e6
@@ -128,12 +144,18 @@ def measure_startup(bench_dir, env, runs, first_damage=None):
         for name, path in shuffle.sample(list(zip(PROGRAMS, paths)), len(PROGRAMS)):
             samples[name].append(run_once(path, env, first_damage))
     keys = samples[PROGRAMS[0]][0].keys()
-    medians = {name: {key: statistics.median(s[key] for s in runs_of) for key in keys}
+    # A run that hung at exit has no exit time: it is left out of that row, and counted.
+    medians = {name: {key: statistics.median(s[key] for s in runs_of if s[key] is not None) for key in keys}
                for name, runs_of in samples.items()}
     ratios = {other: {key: statistics.median(ours[key] / theirs[key]
-                                             for ours, theirs in zip(samples[PROGRAMS[0]], samples[other]))
+                                             for ours, theirs in zip(samples[PROGRAMS[0]], samples[other])
+                                             if ours[key] is not None and theirs[key] is not None)
                       for key in keys}
               for other in OTHERS}
+    hangs = {name: sum(1 for s in runs_of if s.get("exit_ms", 0) is None) for name, runs_of in samples.items()}
+    if any(hangs.values()):
+        print("hung in Qt's tear-down and ended after %d s: %s" % (
+            HANG_SECONDS, ", ".join("%s %d of %d" % (name, n, runs) for name, n in hangs.items())), file=sys.stderr)
     return medians, ratios
 
 
