@@ -260,6 +260,26 @@ class AccessibilityTest(unittest.TestCase):
         self.expect_selection_announced("5")
 
 
+    def test_actions_open_and_close_the_list(self):
+        # As Qt's own combo box: expandable, its actions described with their key, and each
+        # opens the list or closes it when it is open, the expanded state saying which.
+        self.focus_window()
+        action = self.combo.queryAction()
+        names = [action.getName(i) for i in range(action.nActions)]
+        self.assertEqual(sorted(names), ["Press", "ShowMenu"])
+        for i in range(action.nActions):
+            self.assertEqual(action.getDescription(i), "Open the combo box selection popup")
+        self.assertTrue(self.combo.getState().contains(self.pyatspi.STATE_EXPANDABLE))
+        expanded = lambda: self.combo.getState().contains(self.pyatspi.STATE_EXPANDED)
+        self.assertFalse(expanded())
+        for i in (0, 0, 1, 1):
+            wanted = not expanded()
+            action.doAction(i)
+            self.client.wait_for(lambda: expanded() == wanted, "the list %s" % ("open" if wanted else "closed"))
+            self.client.wait_for(lambda: self.list.getState().contains(self.pyatspi.STATE_SHOWING) == wanted,
+                                 "the list shown or hidden")
+
+
 def run_inside_session(screen):
     """Runs this script's tests inside a D-Bus session of their own, on the screen given."""
     env = {
