@@ -45,9 +45,10 @@ union ApplicationStorage {
     TApplication application;
 } applicationStorage;
 
-// Qt's Wayland platform (6.4) now and then hangs for good in closing its display connection when
-// the program ends just after it started: one of its event threads waits for a read that another
-// one, already stopped, will never make. Seen in about 4 runs of 100 that quit at the first frame.
+// Qt's Wayland platform now and then hangs for good in closing its display connection when the
+// program ends just after it started: one of its event threads waits for a read that another one,
+// already stopped, will never make. Seen on Qt 6.4 in about 4 runs of 100 that quit at the first
+// frame, and on Qt 6.8 too (a plain Qt window, once in 20).
 // A tear-down that outlasts the deadline ends the program with the status it was ending with.
 class TearDownDeadline {
 public:
