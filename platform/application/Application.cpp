@@ -82,6 +82,10 @@ private:
     std::exit(written ? 0 : 1);
 }
 
+// What to do about a missing display, the same whichever way it is found missing.
+constexpr const char* DisplayAdvice =
+    "Set DISPLAY to a running X server or WAYLAND_DISPLAY to a Wayland compositor.";
+
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
@@ -100,10 +104,10 @@ void startupMessages(QtMsgType type, const QMessageLogContext& context, const QS
                    : QStringLiteral("%1 unset").arg(QLatin1String(name));
     };
     std::fprintf(stderr,
-                 "%s: cannot show the window: no Qt platform could start (%s, %s, %s). Set DISPLAY "
-                 "to a running X server or WAYLAND_DISPLAY to a Wayland compositor.\n",
+                 "%s: cannot show the window: no Qt platform could start (%s, %s, %s). %s\n",
                  qPrintable(QCoreApplication::applicationName()), qPrintable(variable("DISPLAY")),
-                 qPrintable(variable("WAYLAND_DISPLAY")), qPrintable(variable("QT_QPA_PLATFORM")));
+                 qPrintable(variable("WAYLAND_DISPLAY")), qPrintable(variable("QT_QPA_PLATFORM")),
+                 DisplayAdvice);
     std::fflush(stderr);
     std::_Exit(TApplication::NoDisplayError);
 }
@@ -183,9 +187,8 @@ void TApplication::answerCommandLine(int argc, char** argv) {
     if (!hasDisplay() && !CommandLine::NamesPlatform(arguments)) {
         std::fprintf(stderr,
                      "%s: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is "
-                     "set. Start it in a desktop session, or set DISPLAY to an X server or "
-                     "WAYLAND_DISPLAY to a Wayland compositor.\n",
-                     qPrintable(program));
+                     "set. %s\n",
+                     qPrintable(program), DisplayAdvice);
         std::exit(NoDisplayError);
     }
 }
