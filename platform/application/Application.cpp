@@ -2,6 +2,7 @@
 
 #include "ComboBox.h"
 #include "CommandLine.h"
+#include "Controls.h"
 #include "Dispatch.h"
 #include "DropDownList.h"
 #include "Fonts.h"
@@ -144,6 +145,7 @@ void TApplication::Initialize(int& argc, char** argv) {
     // Window managers and docks match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
     QAccessible::installFactory(FormAccessibility);
+    QAccessible::installFactory(ImageAccessibility);
     if constexpr (Qt64::OwnComboBoxAccessibility) {
         QAccessible::installFactory(ComboBoxAccessibility);
     }

@@ -2,8 +2,17 @@
 
 #include "Exception.h"
 
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QPainter>
+
+// Qt presents a plain widget as a filler, which screen readers pass over.
+QAccessibleInterface* ImageAccessibility(const QString& /*className*/, QObject* object) {
+    if (auto* image = qobject_cast<TImage*>(object)) {
+        return new QAccessibleWidget(image, QAccessible::Graphic);
+    }
+    return nullptr;
+}
 
 TImage::TImage(QWidget* parent) : QWidget(parent) {
     setAutoFillBackground(true);

@@ -8,11 +8,17 @@
 #include <QList>
 #include <QWidget>
 
+class QAccessibleInterface;
+
+// What screen readers learn of an image box: a picture, named by its hint.
+QAccessibleInterface* ImageAccessibility(const QString& className, QObject* object);
+
 // Shows its picture unscaled at its top-left corner, clipped to the box; the rest of the box
 // shows the window colour behind it.
 class TImage : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QImage Picture READ pictureImage WRITE setPictureImage)
+    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
 
 public:
     explicit TImage(QWidget* parent = nullptr);
@@ -21,6 +27,10 @@ public:
     const TPicture& Picture() const { return picture_; }
     QImage pictureImage() const { return picture_.Bitmap().image(); }
     void setPictureImage(const QImage& image) { picture_.setImage(image); }
+    // A short text saying what the picture shows. It is never shown as a tooltip; a screen
+    // reader reads it as the picture's name.
+    String Hint() const { return accessibleName(); }
+    void SetHint(const String& hint) { setAccessibleName(hint); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

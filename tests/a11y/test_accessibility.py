@@ -12,6 +12,7 @@ DISPLAY nor a session bus of the caller is used.
 """
 
 import argparse
+import json
 import os
 import shutil
 import subprocess
@@ -28,6 +29,14 @@ OPTIONS = argparse.Namespace(program=None, qt_version=(6, 4, 2))
 
 CAPTION = "偶本意要做这样：——————》"
 ENTRIES = [str(i) for i in range(10)]
+DEFINITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "Unit2.json")
+
+
+def image_hints():
+    """The image boxes' hints, in the order the window definition creates them."""
+    with open(DEFINITION, encoding="utf-8") as file:
+        components = json.load(file)["components"]
+    return [c["properties"].get("Hint", "") for c in components if c["class"] == "TImage"]
 
 
 class Client:
@@ -209,6 +218,14 @@ class AccessibilityTest(unittest.TestCase):
 
         label = self.child_with_role(self.form, self.pyatspi.ROLE_LABEL)
         self.assertEqual(label.name, CAPTION)
+        # The three pictures are images, each read by the short text its definition gives it.
+        children = [self.form.getChildAtIndex(i) for i in range(self.form.childCount)]
+        images = [child for child in children if child.getRole() == self.pyatspi.ROLE_IMAGE]
+        hints = image_hints()
+        self.assertEqual(len(hints), 3)
+        self.assertTrue(all(hints), "every image box has a hint: %r" % hints)
+        self.assertEqual([image.name for image in images], hints)
+        self.assertNotIn(self.pyatspi.ROLE_FILLER, [child.getRole() for child in children])
         self.assertEqual(self.combo.childCount, 1)
         self.assertEqual(self.list.getRole(), self.pyatspi.ROLE_LIST)
         items = [self.list.getChildAtIndex(i) for i in range(self.list.childCount)]
