@@ -1,12 +1,14 @@
-// make_pictures: writes the pictures that are committed under resources/pictures.
+// make_pictures: writes two of the pictures committed under resources/pictures (folders.xpm is
+// drawn by hand).
 //
 //   reference.bmp  227 x 210, 24 bits per pixel: what a screen capture of an open drop-down
 //                  list of web addresses looks like in the classic grey 3D look.
-//   mainicon.png   32 x 32, 16 colours, transparent where its mask is clear: the program's icon,
-//                  compiled in and installed in the desktop's icon theme.
+//   mainicon.png   32 x 32, drawn in the 16 VGA colours, transparent where the art has '.':
+//                  the program's icon, compiled in and installed in the desktop's icon theme.
 //
-// The first two are encoded here byte by byte, because Qt's own writers would store 32-bit
-// pixels and these pictures are meant to keep their classic bit depths.
+// Only the bitmap is encoded here byte by byte, so that every header field, the 96 dpi
+// included, is fixed here rather than left to Qt's writer. The icon goes through Qt's PNG
+// writer, which stores it as 8-bit RGBA: its transparency needs the alpha channel.
 //
 // Usage: make_pictures <output folder>
 
@@ -427,7 +429,7 @@ void writeInfoHeader(QDataStream& out, int width, int height, int bitCount, quin
     out << kInfoHeaderBytes << qint32(width) << qint32(height) << quint16(1)  // planes
         << quint16(bitCount) << quint32(0)                                    // uncompressed
         << imageBytes << pixelsPerMetre << pixelsPerMetre
-        << quint32(0)   // colours used: all that the bit depth allows (none at 24 bits)
+        << quint32(0)   // colours used: none, a 24-bit picture has no colour table
         << quint32(0);  // important colours: all of them
 }
 
@@ -455,10 +457,12 @@ QByteArray encodeBmp24(const QImage& picture) {
 
 quint8 vgaIndex(char key) {
     const auto found = kVgaKeys.find(key);
-    return found == std::string_view::npos ? 0 : quint8(found);  // clear pixels store black
+    // Never npos: clear pixels are handled by the caller and the art's keys are checked when
+    // compiling.
+    return found == std::string_view::npos ? 0 : quint8(found);
 }
 
-// The icon with an alpha channel instead of a mask, as a PNG file.
+// Clear pixels get alpha 0 rather than a colour, so the icon sits on any background.
 QByteArray encodePngIcon(std::span<const std::string_view, kIconSize> art) {
     QImage icon(kIconSize, kIconSize, QImage::Format_ARGB32);
     for (int y = 0; y < kIconSize; ++y) {
