@@ -8,30 +8,17 @@
 
 namespace definition {
 
-// The form's font grows with the screen's text resolution: its height times the screen's pixels
-// per inch over the design's. Every length the definition gives then follows that font by one
-// factor, its height here over its height in the design (14 / 11 at 120 ppi). The lengths are
-// the positions and sizes of the window and its components, and the settings a class declares
-// as lengths (a list's row height).
-//
-// The factor is the font's height, not the height of its lines: the faces that stand in for the
-// design's do not grow their line height in step with their glyphs (16-pixel lines for 14-pixel
-// glyphs, 20 for 17), while text set beside other components, such as a caption before a
-// picture, grows with its glyphs.
-//
-// Pictures are not lengths: they are drawn pixel for pixel, as in the design, because a picture
-// scaled by 1.27 would lose some of its pixels or double others.
-//
-// The factor is never less than 1. Laid out smaller than its design, the window would crop its
-// pictures and let them run over the rows and text beside them; at a lower resolution it keeps
-// its design size and only its text is smaller.
+// Lengths follow the form's font rather than the resolution alone, so the components keep their
+// room around its text. Pictures are not lengths: scaled, they would lose or double pixels.
 class Scale {
 public:
     Scale(int designPpi, int screenPpi) : designPpi_(designPpi), screenPpi_(screenPpi) {}
 
+    // Text keeps its physical size: heights go from the design's pixels per inch to the screen's.
     int font(int height) const { return MulDiv(height, screenPpi_, designPpi_); }
 
-    // The lengths' factor, from the form's font height in the design.
+    // The lengths' factor: the font's height here over its design height, never below 1, lest the
+    // window crop its pictures. Not its line height: the stand-in faces grow lines less than text.
     Scale followingFont(int designHeight) const {
         Scale result = *this;
         const int design = std::abs(designHeight);
@@ -43,6 +30,7 @@ public:
         return result;
     }
 
+    // For positions, sizes and the settings a class declares as lengths (a list's row height).
     int operator()(int value) const { return MulDiv(value, numerator_, denominator_); }
 
 private:
