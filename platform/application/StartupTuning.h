@@ -1,9 +1,11 @@
-// Start-up made cheaper where Qt leaves room for it. Nothing here changes what the program does.
+// Start-up made cheaper where Qt leaves room for it. Nothing here changes what the program does;
+// what each tuning saves is measured in bench/README.md.
 #pragma once
 
 #include <thread>
 
-// Start-up makes short-lived blocks of a few hundred KiB; they are kept in the heap for the run.
+// Start-up frees and makes again large short-lived blocks; kept in the heap for the run, they reuse
+// pages already faulted in.
 void KeepLargeBlocksInTheHeap();
 
 // Reads the system's font configuration on another core while Qt starts; joined when the thread
