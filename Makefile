@@ -1,6 +1,6 @@
 # The two commands a person needs: `make run` and `make test`. Both install what is missing
-# (Debian 12, through apt-get), configure and build first. Each build is a preset of
-# CMakePresets.json, which Qt Creator and `cmake --preset` read too.
+# (Debian 12 or 13, through apt-get: scripts/install-deps.sh), configure and build first. Each
+# build is a preset of CMakePresets.json, which Qt Creator and `cmake --preset` read too.
 JOBS ?= $(shell nproc)
 
 .PHONY: run test test-unit build program deps deps-run tour clean bench
@@ -8,12 +8,13 @@ JOBS ?= $(shell nproc)
 run: program
 	@scripts/run.sh build
 
+# Every test but the package's, side by side where they are independent.
 test: build
-	ctest --preset default -j1
+	ctest --preset default -j$(JOBS)
 
 # The inner loop: the widget and pixel tests, a few seconds in all.
 test-unit: build
-	ctest --preset unit -j1
+	ctest --preset unit -j$(JOBS)
 
 build: deps
 	cmake --preset default
@@ -64,8 +65,12 @@ fuzz: deps
 	cmake --build --preset fuzz -j$(JOBS)
 	scripts/fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
-# The Debian package (cmake/Packaging.cmake), written into build; install it with
-# `sudo apt-get install ./build/picturelist_*.deb`.
-.PHONY: package
-package: build
-	scripts/package.sh build
+# The Debian package (debian/), built the Debian way into build/package; install it with
+# `sudo apt-get install ./build/package/picturelist_*.deb`. test-package builds it, checks it,
+# installs and removes it, and builds it twice more to see that it comes out the same.
+.PHONY: package test-package
+package: deps
+	scripts/package.sh build/package
+
+test-package: build
+	ctest --preset package -j1

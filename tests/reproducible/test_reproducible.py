@@ -2,11 +2,10 @@
 """The package is reproducible: built twice from fresh clones in different folders, at
 different times, it is the same file byte for byte.
 
-    test_reproducible.py --source . [--keep]
+    test_reproducible.py --source .
 
-Each clone is configured with the default preset (the tests and benchmarks left out, which the
-package does not carry), built, and packaged by scripts/package.sh. On a difference, diffoscope
-(when installed) says where.
+Each clone builds the package as Debian does, with dpkg-buildpackage and without the tests; its
+dates come from debian/changelog. On a difference, diffoscope (when installed) says where.
 """
 
 import argparse
@@ -22,28 +21,24 @@ sys.dont_write_bytecode = True
 OPTIONS = argparse.Namespace(source=None)
 
 
-def run(args, cwd):
-    done = subprocess.run(args, cwd=cwd, capture_output=True, text=True, timeout=1800)
+def run(args, cwd, env=None):
+    done = subprocess.run(args, cwd=cwd, env=env, capture_output=True, text=True, timeout=1800)
     if done.returncode != 0:
         raise AssertionError("%s failed:\n%s%s" % (" ".join(args), done.stdout[-3000:], done.stderr[-3000:]))
     return done
 
 
 def build_package(folder):
-    """A fresh clone of the committed sources in folder, built and packaged; the package's path."""
+    """A fresh clone of the committed sources in folder, built into a package; the package's path."""
     clone = os.path.join(folder, "picturelist")
     run(["git", "clone", "--quiet", "--no-hardlinks", OPTIONS.source, clone], cwd=folder)
-    run(["cmake", "--preset", "default", "-DBUILD_TESTING=OFF", "-DPICTURELIST_BENCH=OFF"], cwd=clone)
-    run(["cmake", "--build", "--preset", "default", "-j%d" % (os.cpu_count() or 1)], cwd=clone)
-    env_free = {name: value for name, value in os.environ.items() if name != "SOURCE_DATE_EPOCH"}
-    done = subprocess.run(["scripts/package.sh", "build"], cwd=clone, env=env_free, capture_output=True,
-                          text=True, timeout=600)
-    if done.returncode != 0:
-        raise AssertionError("packaging failed:\n" + done.stdout[-3000:] + done.stderr[-3000:])
-    packages = [name for name in os.listdir(os.path.join(clone, "build")) if name.endswith(".deb")]
+    env = {name: value for name, value in os.environ.items() if name != "SOURCE_DATE_EPOCH"}
+    env["DEB_BUILD_OPTIONS"] = "nocheck parallel=%d" % (os.cpu_count() or 1)
+    run(["dpkg-buildpackage", "-b", "-us", "-uc", "--build-profiles=nocheck"], cwd=clone, env=env)
+    packages = [name for name in os.listdir(folder) if name.startswith("picturelist_") and name.endswith(".deb")]
     if len(packages) != 1:
         raise AssertionError("expected one package, found %s" % packages)
-    return os.path.join(clone, "build", packages[0])
+    return os.path.join(folder, packages[0])
 
 
 class ReproducibleTest(unittest.TestCase):
