@@ -25,7 +25,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-from picturelist_testing.drive import Screen
+from picturelist_testing.screens import Screen
 
 PROGRAMS = ("picturelist_firstframe", "baseline_qt", "ordinary_qt", "empty_qt")
 OTHERS = PROGRAMS[1:]

@@ -18,7 +18,7 @@ sys.dont_write_bytecode = True
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "support", "python"))
 
-from picturelist_testing.drive import Image
+from picturelist_testing.images import Image
 
 NAMES = ("tour-1-open.png", "tour-2-list.png", "tour-3-picked.png")
 DOCS = os.path.join(HERE, "..", "docs")

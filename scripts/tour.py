@@ -15,7 +15,8 @@ import time
 
 sys.dont_write_bytecode = True
 
-from picturelist_testing.drive import Program, Screen
+from picturelist_testing.programs import Program
+from picturelist_testing.screens import Screen
 
 # The window definition's list, in client coordinates; rows of 16 pixels open right below it.
 COMBO_LEFT, COMBO_TOP, COMBO_WIDTH, COMBO_HEIGHT = 117, 132, 135, 22

@@ -23,7 +23,8 @@ import warnings
 
 sys.dont_write_bytecode = True
 
-from picturelist_testing.drive import DEFAULT_TIMEOUT, DriveError, Screen, stop_process, wait_until
+from picturelist_testing.processes import DEFAULT_TIMEOUT, DriveError, stop_process, wait_until
+from picturelist_testing.screens import Screen
 
 OPTIONS = argparse.Namespace(program=None, qt_version=(6, 4, 2))
 

@@ -23,7 +23,10 @@ import unittest
 # No bytecode caches in the source tree.
 sys.dont_write_bytecode = True
 
-from picturelist_testing.drive import Image, Screen, WaylandScreen, send_close_request, set_resources, wait_until
+from picturelist_testing.images import Image
+from picturelist_testing.processes import wait_until
+from picturelist_testing.screens import Screen, WaylandScreen
+from picturelist_testing.xlib import send_close_request, set_resources
 
 OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False, qt_version=(6, 4, 2))
 

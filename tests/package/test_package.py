@@ -22,7 +22,8 @@ import xml.etree.ElementTree as ElementTree
 
 sys.dont_write_bytecode = True
 
-from picturelist_testing.drive import Program, Screen, WaylandScreen
+from picturelist_testing.programs import Program
+from picturelist_testing.screens import Screen, WaylandScreen
 
 SKIP = 77
 PACKAGE = "picturelist"
