@@ -5,8 +5,9 @@ the tools that point, type and look, and the program itself. Waiting is done by 
 deadline, never by a fixed sleep.
 """
 
-import ctypes
-import signal
+import errno
+import os
+import shutil
 import subprocess
 import time
 
@@ -31,20 +32,29 @@ def wait_until(probe, timeout=DEFAULT_TIMEOUT, interval=0.02, what="the conditio
         time.sleep(interval)
 
 
-_libc = ctypes.CDLL(None, use_errno=True)
-_PR_SET_PDEATHSIG = 1
+def _dying_with_driver(args, env):
+    """args as run by setpriv, so that the process gets SIGTERM when the driver dies, even when
+    the driver is killed and cannot clean up: no X server is left behind.
 
-
-def _die_with_parent():
-    """Runs in each child before it starts: the child gets SIGTERM when the driver dies, even
-    when the driver is killed and cannot clean up, so no X server is left behind."""
-    _libc.prctl(_PR_SET_PDEATHSIG, signal.SIGTERM)
+    setpriv asks the kernel for the signal and then execs the command, so the driver's Popen
+    holds the command's own process, whose parent is still the thread that started it. Nothing
+    of Python's runs between fork and exec, as Popen's preexec_fn would: with threads about, that
+    can deadlock.
+    """
+    # Popen raises at once for a command that is not there; behind setpriv that would only show
+    # as an exit status later, so look for it where exec will.
+    if shutil.which(args[0], path=os.pathsep.join(os.get_exec_path(env))) is None:
+        raise FileNotFoundError(errno.ENOENT, os.strerror(errno.ENOENT), args[0])
+    setpriv = shutil.which("setpriv")
+    if setpriv is None:
+        raise DriveError("setpriv (util-linux) is needed to tie each process to the driver's life")
+    return [setpriv, "--pdeathsig", "SIGTERM", "--", *args]
 
 
 def start_process(args, **options):
     """Starts a server, window manager or program of the tests' own: in a session of its own,
     and ending with the driver."""
-    return subprocess.Popen(args, start_new_session=True, preexec_fn=_die_with_parent, **options)
+    return subprocess.Popen(_dying_with_driver(args, options.get("env")), start_new_session=True, **options)
 
 
 def start_quietly(args, **options):
