@@ -24,7 +24,7 @@ import unittest
 sys.dont_write_bytecode = True
 
 from picturelist_testing.images import Image
-from picturelist_testing.processes import wait_until
+from picturelist_testing.processes import DriveError, wait_until
 from picturelist_testing.screens import Screen, WaylandScreen
 from picturelist_testing.xlib import send_close_request, set_resources
 
@@ -716,6 +716,56 @@ class CommandLineTest(WindowTestCase):
         dark = lambda image: any(sum(color) < 3 * 128 for color in image.colours())
         self.assertTrue(dark(arrow_at_left), "the arrow at the field's left end")
         self.assertFalse(dark(arrow_at_right), "nothing dark where the arrow was")
+
+
+def running(pid):
+    """Whether pid is a live process: one that has ended but is not reaped yet is not."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] not in ("Z", "X")
+    except FileNotFoundError:
+        return False
+
+
+class DriverDeathTest(unittest.TestCase):
+    """The servers and the program the tests start must not outlive the tests, even when the
+    test run is killed and cannot clean up: a leftover Xvfb or program would hold on to the
+    machine. Once, on a bare X screen."""
+
+    DRIVER = """
+import sys, time
+from picturelist_testing.screens import Screen
+screen = Screen()
+screen.start()
+program = screen.program(sys.argv[1])
+program.start()
+program.find_window()
+print(screen._xvfb.pid, program.process.pid, flush=True)
+time.sleep(600)
+"""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.wayland or OPTIONS.window_manager:
+            raise unittest.SkipTest("processes are started alike for every screen: tested on a bare X screen")
+
+    def test_a_killed_test_run_leaves_no_server_and_no_program(self):
+        driver = subprocess.Popen(
+            [sys.executable, "-B", "-c", self.DRIVER, OPTIONS.program], stdout=subprocess.PIPE, text=True
+        )
+        try:
+            pids = [int(pid) for pid in driver.stdout.readline().split()]
+        finally:
+            driver.kill()
+            driver.wait()
+            driver.stdout.close()
+        for pid in pids:
+            self.addCleanup(lambda pid=pid: running(pid) and os.kill(pid, signal.SIGKILL))
+        self.assertEqual(len(pids), 2, "the driver started its screen and the program")
+        try:
+            wait_until(lambda: not any(map(running, pids)), timeout=10, what="the server and the program to end")
+        except DriveError:
+            self.fail(f"still running after the driver was killed: {[pid for pid in pids if running(pid)]}")
 
 
 class SmallScreenTest(WindowTestCase):
