@@ -1,7 +1,7 @@
 // The program's own start-up, ended after the first paint of its window.
-#include "Application.h"
 #include "FirstFrame.h"
 #include "Unit2.h"
+#include "application/Application.h"
 
 int main() {
     try {

@@ -61,7 +61,7 @@ qt_add_library(wayland_shm_integration OBJECT
     platform/wayland/ShmIntegration.cpp platform/wayland/ShmIntegration.h
     platform/wayland/QtWaylandClientClasses.h)
 set_target_properties(wayland_shm_integration PROPERTIES POSITION_INDEPENDENT_CODE ON)
-target_include_directories(wayland_shm_integration PUBLIC platform/wayland)
+target_include_directories(wayland_shm_integration PUBLIC platform)
 # QT_STATICPLUGIN makes moc write a plugin to register by hand rather than a plugin file's entry points.
 target_compile_definitions(wayland_shm_integration PRIVATE QT_STATICPLUGIN
     "PICTURELIST_QT_WAYLAND_CLIENT_FILE=\"${picturelist_wayland_client_file}\"")
@@ -82,5 +82,4 @@ file(RELATIVE_PATH picturelist_module_from_program "/${CMAKE_INSTALL_BINDIR}" "/
 target_compile_definitions(platform PRIVATE
     "PICTURELIST_WAYLAND_SHM_MODULE=\"$<TARGET_FILE_NAME:wayland_shm>\""
     "PICTURELIST_WAYLAND_SHM_INSTALL_DIR=\"${picturelist_module_from_program}\"")
-target_include_directories(platform PRIVATE platform/wayland)
 install(TARGETS wayland_shm LIBRARY DESTINATION "${picturelist_module_dir}")

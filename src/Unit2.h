@@ -1,9 +1,9 @@
 // The main window: a drop-down list whose entries show a folder picture before their text.
 #pragma once
 
-#include "ComboBox.h"
-#include "Controls.h"
-#include "Forms.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Controls.h"
+#include "widgets/Forms.h"
 
 #include <memory>
 

@@ -24,7 +24,7 @@ public:
         form.resize(300, 200);
         combo = new TComboBox(&form);
         combo->setGeometry(8, 8, 135, 22);
-        combo->SetStyle(style);
+        combo->setDrawingStyle(style);
         combo->OnMeasureItem = [this](TWinControl* /*Control*/, int index, int& height) {
             // The object is attached only after the entry has been measured.
             const bool attached = index >= 0 && combo->Items().Objects(index) != nullptr;

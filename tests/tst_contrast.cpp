@@ -1,5 +1,5 @@
 // WCAG 2's contrast rule, on which the text colours of every scheme rest.
-#include "Contrast.h"
+#include "graphics/Contrast.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 // The list under the colour schemes people run: light ones keep the fixed black and blue text,
 // dark and high-contrast ones get text that reads, and a scheme changed while the window is
 // open repaints the window, the field and the open drop-down.
-#include "Contrast.h"
 #include "FormFixture.h"
+#include "graphics/Contrast.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -3,9 +3,9 @@
 // and what the program leaves in its environment. That Qt then paints the title bar without EGL
 // is checked on weston by the end-to-end tests.
 
-#include "QtWaylandClientClasses.h"
-#include "ShmIntegration.h"
-#include "WaylandBuffers.h"
+#include "application/WaylandBuffers.h"
+#include "wayland/QtWaylandClientClasses.h"
+#include "wayland/ShmIntegration.h"
 
 #include <QtTest/QtTest>
 

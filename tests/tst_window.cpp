@@ -27,7 +27,7 @@ void WindowTest::windowSettings() {
     QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, 544, 375));
     QCOMPARE(form->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Window));
-    QCOMPARE(form->Font().Name, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->formFont().Name, QStringLiteral("MS Sans Serif"));
     QCOMPARE(form->font().pixelSize(), 11);
     // The window asks Qt for the installed face Qt itself would take for the definition's.
     QCOMPARE(QFontInfo(form->font()).family(),

@@ -1,15 +1,15 @@
-#include "Application.h"
+#include "application/Application.h"
 
-#include "ComboBox.h"
-#include "CommandLine.h"
-#include "Controls.h"
-#include "Dispatch.h"
-#include "DropDownList.h"
-#include "Fonts.h"
-#include "Pictures.h"
-#include "QtWorkarounds.h"
-#include "StartupTuning.h"
-#include "WaylandBuffers.h"
+#include "application/CommandLine.h"
+#include "application/StartupTuning.h"
+#include "application/WaylandBuffers.h"
+#include "core/Dispatch.h"
+#include "core/QtWorkarounds.h"
+#include "graphics/Fonts.h"
+#include "graphics/Pictures.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Controls.h"
+#include "widgets/DropDownList.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -170,12 +170,12 @@ void TApplication::answerCommandLine(int argc, char** argv) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
     const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
-    const CommandLine::Reading reading = CommandLine::Read(arguments);
+    const CommandLine::Reading reading = CommandLine::read(arguments);
     switch (reading.request) {
         case CommandLine::Request::Help:
         case CommandLine::Request::HelpAll:
             printAndExit(
-                CommandLine::HelpText(program, reading.request == CommandLine::Request::HelpAll));
+                CommandLine::helpText(program, reading.request == CommandLine::Request::HelpAll));
         case CommandLine::Request::Version:
             printAndExit(
                 QStringLiteral("%1 %2\n").arg(program, QStringLiteral(PICTURELIST_VERSION)));
@@ -186,7 +186,7 @@ void TApplication::answerCommandLine(int argc, char** argv) {
         case CommandLine::Request::Run:
             break;
     }
-    if (!hasDisplay() && !CommandLine::NamesPlatform(arguments)) {
+    if (!hasDisplay() && !CommandLine::namesPlatform(arguments)) {
         std::fprintf(stderr,
                      "%s: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is "
                      "set. %s\n",

@@ -2,8 +2,8 @@
 // the message loop.
 #pragma once
 
-#include "FormLoader.h"
-#include "Forms.h"
+#include "definition/FormLoader.h"
+#include "widgets/Forms.h"
 
 #include <memory>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "application/CommandLine.h"
 
 #include <QLatin1String>
 
@@ -83,7 +83,7 @@ Reading error(const QString& sentence) {
 
 }  // namespace
 
-Reading Read(const QStringList& arguments) {
+Reading read(const QStringList& arguments) {
     Reading reading;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& argument = arguments.at(i);
@@ -107,7 +107,7 @@ Reading Read(const QStringList& arguments) {
     return reading;
 }
 
-QString HelpText(const QString& program, bool withQtOptions) {
+QString helpText(const QString& program, bool withQtOptions) {
     QString text = QStringLiteral(
                        "Usage: %1 [options]\n\n"
                        "Options:\n"
@@ -127,7 +127,7 @@ QString HelpText(const QString& program, bool withQtOptions) {
     return text;
 }
 
-bool NamesPlatform(const QStringList& arguments) {
+bool namesPlatform(const QStringList& arguments) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         return true;
     }

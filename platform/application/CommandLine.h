@@ -17,12 +17,12 @@ struct Reading {
 
 // What the arguments after the program's name ask for. Qt's options (-style Fusion, -reverse,
 // --platform=offscreen, ...) are accepted and left to Qt.
-Reading Read(const QStringList& arguments);
+Reading read(const QStringList& arguments);
 
 // The text --help prints, and --help-all's, which adds Qt's options.
-QString HelpText(const QString& program, bool withQtOptions);
+QString helpText(const QString& program, bool withQtOptions);
 
 // Whether the arguments or the environment name the platform Qt is to use.
-bool NamesPlatform(const QStringList& arguments);
+bool namesPlatform(const QStringList& arguments);
 
 }  // namespace CommandLine

@@ -1,4 +1,4 @@
-#include "StartupTuning.h"
+#include "application/StartupTuning.h"
 
 #include <malloc.h>
 

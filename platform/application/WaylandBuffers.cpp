@@ -1,4 +1,4 @@
-#include "WaylandBuffers.h"
+#include "application/WaylandBuffers.h"
 
 #include <QGuiApplication>
 #include <QOpenGLContext>
@@ -11,7 +11,7 @@
 #include <system_error>
 
 #ifdef PICTURELIST_WAYLAND_SHM_MODULE
-#include "ShmIntegration.h"
+#include "wayland/ShmIntegration.h"
 #endif
 
 namespace WaylandBuffers {

@@ -1,4 +1,4 @@
-#include "Color.h"
+#include "core/Color.h"
 
 QColor TColor::resolve(const QPalette& palette) const {
     switch (kind_) {

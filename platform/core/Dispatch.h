@@ -1,7 +1,7 @@
 // The boundary between the class library and the program's event handlers.
 #pragma once
 
-#include "String.h"
+#include "core/String.h"
 
 #include <exception>
 #include <functional>

@@ -2,9 +2,9 @@
 // when the form is built.
 #pragma once
 
-#include "Object.h"
-#include "OwnerDraw.h"
-#include "Rect.h"
+#include "core/Object.h"
+#include "core/OwnerDraw.h"
+#include "core/Rect.h"
 
 #include <functional>
 

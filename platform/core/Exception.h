@@ -2,7 +2,7 @@
 // in the standard error box and the message loop carries on.
 #pragma once
 
-#include "String.h"
+#include "core/String.h"
 
 #include <stdexcept>
 

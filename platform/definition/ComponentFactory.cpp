@@ -1,8 +1,8 @@
-#include "ComponentFactory.h"
+#include "definition/ComponentFactory.h"
 
-#include "ComboBox.h"
-#include "Controls.h"
-#include "Forms.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Controls.h"
+#include "widgets/Forms.h"
 
 #include <map>
 

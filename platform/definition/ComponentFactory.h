@@ -1,8 +1,8 @@
 // Creating the components a definition lists, by their class names.
 #pragma once
 
-#include "Object.h"
-#include "String.h"
+#include "core/Object.h"
+#include "core/String.h"
 
 class TForm;
 

@@ -1,4 +1,4 @@
-#include "DefinitionJson.h"
+#include "definition/DefinitionJson.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,7 +2,7 @@
 // the place of a value that is not of the expected type in the error it raises.
 #pragma once
 
-#include "DefinitionError.h"
+#include "definition/DefinitionError.h"
 
 #include <QJsonObject>
 #include <QJsonValue>

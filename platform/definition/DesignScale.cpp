@@ -1,6 +1,6 @@
-#include "DesignScale.h"
+#include "definition/DesignScale.h"
 
-#include "Fonts.h"
+#include "graphics/Fonts.h"
 
 namespace definition {
 

@@ -1,8 +1,8 @@
 // How a definition made at one screen resolution is laid out on the screen the program runs on.
 #pragma once
 
-#include "DefinitionJson.h"
-#include "MulDiv.h"
+#include "core/MulDiv.h"
+#include "definition/DefinitionJson.h"
 
 #include <cstdlib>
 

@@ -1,13 +1,13 @@
-#include "FormLoader.h"
+#include "definition/FormLoader.h"
 
-#include "Loadable.h"
+#include "core/Loadable.h"
 
-#include "ComponentFactory.h"
-#include "DefinitionJson.h"
-#include "DesignScale.h"
-#include "Forms.h"
-#include "HandlerBinding.h"
-#include "PropertyValues.h"
+#include "definition/ComponentFactory.h"
+#include "definition/DefinitionJson.h"
+#include "definition/DesignScale.h"
+#include "definition/HandlerBinding.h"
+#include "definition/PropertyValues.h"
+#include "widgets/Forms.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -174,7 +174,7 @@ Scale loadFormSettings(TForm& form, const QJsonObject& root, const Location& whe
             toFont(settings.value(QLatin1String("Font")), at.entry(QStringLiteral("Font")));
         layoutScale = layoutScale.followingFont(font.Height());
         font.SetHeight(layoutScale.font(font.Height()));
-        form.SetFont(font);
+        form.setFormFont(font);
     }
     // TextHeight records the line height the design's own face had; the lengths follow the
     // font's height instead, which the faces standing in for it here keep (DesignScale.h).

@@ -3,7 +3,7 @@
 // their settings, and the handlers bound to their events by name.
 #pragma once
 
-#include "DefinitionError.h"
+#include "definition/DefinitionError.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
-#include "HandlerBinding.h"
+#include "definition/HandlerBinding.h"
 
-#include "Forms.h"
-#include "PropertyValues.h"
+#include "definition/PropertyValues.h"
+#include "widgets/Forms.h"
 
 #include <algorithm>
 #include <functional>

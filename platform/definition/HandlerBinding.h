@@ -2,7 +2,7 @@
 // receives a call of the form's method of that name.
 #pragma once
 
-#include "DefinitionJson.h"
+#include "definition/DefinitionJson.h"
 
 #include <QMetaType>
 #include <QVariant>

@@ -1,6 +1,6 @@
-#include "PropertyValues.h"
+#include "definition/PropertyValues.h"
 
-#include "Pictures.h"
+#include "graphics/Pictures.h"
 
 #include <QJsonArray>
 #include <QStringTokenizer>

@@ -1,8 +1,8 @@
 // Turning a definition's values into the values of the properties they set, and writing them.
 #pragma once
 
-#include "DefinitionJson.h"
-#include "Fonts.h"
+#include "definition/DefinitionJson.h"
+#include "graphics/Fonts.h"
 
 #include <QImage>
 #include <QMetaProperty>

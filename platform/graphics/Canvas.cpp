@@ -1,7 +1,7 @@
-#include "Canvas.h"
+#include "graphics/Canvas.h"
 
-#include "Contrast.h"
-#include "Exception.h"
+#include "core/Exception.h"
+#include "graphics/Contrast.h"
 
 #include <QFontMetrics>
 #include <QPainter>

@@ -1,10 +1,10 @@
 // The canvas that owner-drawn controls hand to their handlers, and its brush and pen.
 #pragma once
 
-#include "Color.h"
-#include "Fonts.h"
-#include "Pictures.h"
-#include "Rect.h"
+#include "core/Color.h"
+#include "core/Rect.h"
+#include "graphics/Fonts.h"
+#include "graphics/Pictures.h"
 
 #include <QFont>
 #include <QPalette>

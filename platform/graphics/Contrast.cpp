@@ -1,4 +1,4 @@
-#include "Contrast.h"
+#include "graphics/Contrast.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "Fonts.h"
+#include "graphics/Fonts.h"
 
-#include "MulDiv.h"
+#include "core/MulDiv.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -1,8 +1,8 @@
 // Fonts as the class library describes them, and the faces they resolve to on this system.
 #pragma once
 
-#include "Color.h"
-#include "String.h"
+#include "core/Color.h"
+#include "core/String.h"
 
 #include <QFont>
 

@@ -1,4 +1,4 @@
-#include "Pictures.h"
+#include "graphics/Pictures.h"
 
 #include <QFileInfo>
 #include <QImageReader>

@@ -1,8 +1,8 @@
 // Pictures: reading them, drawing them crisp, bitmaps and what image boxes show.
 #pragma once
 
-#include "Object.h"
-#include "String.h"
+#include "core/Object.h"
+#include "core/String.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
-#include "ShmIntegration.h"
+#include "wayland/ShmIntegration.h"
 
-#include "QtWaylandClientClasses.h"
+#include "wayland/QtWaylandClientClasses.h"
 
 #include <QtCore/QtPlugin>
 

@@ -1,9 +1,9 @@
-#include "ComboBox.h"
+#include "widgets/ComboBox.h"
 
-#include "ComboBoxAccessibility.h"
-#include "Dispatch.h"
-#include "DropDownList.h"
-#include "Exception.h"
+#include "core/Dispatch.h"
+#include "core/Exception.h"
+#include "widgets/ComboBoxAccessibility.h"
+#include "widgets/DropDownList.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -77,7 +77,7 @@ TComboBox::TComboBox(QWidget* parent)
 
 TComboBox::~TComboBox() = default;
 
-void TComboBox::SetStyle(TComboBoxStyle style) {
+void TComboBox::setDrawingStyle(TComboBoxStyle style) {
     if (style == drawingStyle_) {
         return;
     }

@@ -1,11 +1,11 @@
 // The drop-down list, which can leave the painting and measuring of its entries to its owner.
 #pragma once
 
-#include "Canvas.h"
-#include "Events.h"
-#include "Loadable.h"
-#include "OwnerDrawDelegate.h"
-#include "Strings.h"
+#include "core/Events.h"
+#include "core/Loadable.h"
+#include "graphics/Canvas.h"
+#include "widgets/OwnerDrawDelegate.h"
+#include "widgets/StringsInterface.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -22,7 +22,7 @@ class TComboBox : public QComboBox, public TLoadable {
     Q_OBJECT
     // The row height scales with the window's other lengths on a screen of another resolution.
     Q_CLASSINFO("DesignLengths", "ItemHeight")
-    Q_PROPERTY(TComboBoxStyle Style READ Style WRITE SetStyle)
+    Q_PROPERTY(TComboBoxStyle Style READ drawingStyle WRITE setDrawingStyle)
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
     Q_PROPERTY(QStringList Items READ itemTexts WRITE setItemTexts)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
@@ -40,8 +40,8 @@ public:
     ~TComboBox() override;
 
     // The class library's drawing style of the list; QWidget::style() is the widget style.
-    TComboBoxStyle Style() const { return drawingStyle_; }
-    void SetStyle(TComboBoxStyle style);
+    TComboBoxStyle drawingStyle() const { return drawingStyle_; }
+    void setDrawingStyle(TComboBoxStyle style);
     bool ownerDraws() const { return drawingStyle_ == csOwnerDrawVariable; }
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);

@@ -1,6 +1,6 @@
-#include "ComboBoxAccessibility.h"
+#include "widgets/ComboBoxAccessibility.h"
 
-#include "QtWorkarounds.h"
+#include "core/QtWorkarounds.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>

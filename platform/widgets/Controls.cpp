@@ -1,6 +1,6 @@
-#include "Controls.h"
+#include "widgets/Controls.h"
 
-#include "Exception.h"
+#include "core/Exception.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>

@@ -1,8 +1,8 @@
 // The simple components: image boxes, labels and image lists.
 #pragma once
 
-#include "Color.h"
-#include "Pictures.h"
+#include "core/Color.h"
+#include "graphics/Pictures.h"
 
 #include <QLabel>
 #include <QList>

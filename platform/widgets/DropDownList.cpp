@@ -1,6 +1,6 @@
-#include "DropDownList.h"
+#include "widgets/DropDownList.h"
 
-#include "QtWorkarounds.h"
+#include "core/QtWorkarounds.h"
 
 #include <QAbstractItemView>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "Forms.h"
+#include "widgets/Forms.h"
 
-#include "Dispatch.h"
+#include "core/Dispatch.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -36,7 +36,7 @@ void TForm::SetColor(TColor color) {
     applyColors();
 }
 
-void TForm::SetFont(const TFont& font) {
+void TForm::setFormFont(const TFont& font) {
     font_ = font;
     setFont(font.toQFont());
     applyColors();

@@ -1,8 +1,8 @@
 // A top-level window of the class library.
 #pragma once
 
-#include "Events.h"
-#include "Fonts.h"
+#include "core/Events.h"
+#include "graphics/Fonts.h"
 
 #include <QWidget>
 
@@ -17,7 +17,7 @@ class TForm : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
-    Q_PROPERTY(TFont Font READ Font WRITE SetFont)
+    Q_PROPERTY(TFont Font READ formFont WRITE setFormFont)
     Q_PROPERTY(TNotifyEvent OnShow READ showHandler WRITE setShowHandler)
 
 public:
@@ -27,8 +27,9 @@ public:
     void SetCaption(const String& caption) { setWindowTitle(caption); }
     TColor Color() const { return color_; }
     void SetColor(TColor color);
-    TFont Font() const { return font_; }
-    void SetFont(const TFont& font);
+    // The class library's font of the window; QWidget::font() is the Qt font made from it.
+    TFont formFont() const { return font_; }
+    void setFormFont(const TFont& font);
     void SetBounds(int left, int top, int width, int height);
 
     void Show() { show(); }

@@ -1,4 +1,4 @@
-#include "OwnerDrawDelegate.h"
+#include "widgets/OwnerDrawDelegate.h"
 
 #include <utility>
 

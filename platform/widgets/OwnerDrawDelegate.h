@@ -2,7 +2,7 @@
 // the standard way otherwise.
 #pragma once
 
-#include "OwnerDraw.h"
+#include "core/OwnerDraw.h"
 
 #include <QStyledItemDelegate>
 

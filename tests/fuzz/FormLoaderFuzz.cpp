@@ -4,9 +4,9 @@
 // (or the regression replay) stops on it with the input that caused it.
 #include "FormLoaderFuzz.h"
 
-#include "Application.h"
-#include "FormLoader.h"
 #include "Unit2.h"
+#include "application/Application.h"
+#include "definition/FormLoader.h"
 
 #include <QApplication>
 #include <QByteArray>

@@ -2,9 +2,9 @@
 // paints, for tests.
 #pragma once
 
-#include "Application.h"
-#include "FormLoader.h"
 #include "Unit2.h"
+#include "application/Application.h"
+#include "definition/FormLoader.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,8 +1,8 @@
 // An ordered list of strings, each with an attached object that the list does not own.
 #pragma once
 
-#include "Object.h"
-#include "String.h"
+#include "core/Object.h"
+#include "core/String.h"
 
 class TStrings {
 public:
