@@ -6,7 +6,7 @@ JOBS ?= $(shell nproc)
 .PHONY: run test test-unit build program deps deps-run tour clean bench
 
 run: program
-	@scripts/run.sh build
+	@scripts/start.sh build
 
 # Every test but the package's, side by side where they are independent.
 test: build
