@@ -1,7 +1,7 @@
 #!/usr/bin/python3
-"""The Debian package: built with cpack, installed on this machine, started, removed again.
+"""The Debian package: built the Debian way, installed on this machine, started, removed again.
 
-    test_package.py --build build [--cpack /usr/bin/cpack]
+    test_package.py --source . [--wayland-module]
 
 Needs root or password-free sudo, because it installs the package with apt-get; without them it
 exits with status 77, which CTest reports as skipped. It also declines (77) when a picturelist
@@ -35,7 +35,9 @@ MANUAL = "/usr/share/man/man1/picturelist.1.gz"
 COPYRIGHT = "/usr/share/doc/picturelist/copyright"
 CHANGELOG = "/usr/share/doc/picturelist/changelog.gz"
 # Loaded by the program on Wayland only, to spare Qt starting EGL.
-WAYLAND_MODULE = "/usr/lib/picturelist/modules/picturelist-wayland-shm.so"
+WAYLAND_MODULE = "/usr/lib/%s/picturelist/modules/picturelist-wayland-shm.so" % (
+    subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True, text=True).stdout.strip()
+)
 FILES = {PROGRAM, DESKTOP_FILE, ICON, METAINFO, MANUAL, COPYRIGHT, CHANGELOG}
 # The AppStream id is the desktop entry's file name, which is no reverse domain name: the
 # validator's warning about it is taken as a remark.
@@ -43,7 +45,7 @@ APPSTREAM_ACCEPTED = ["--override=cid-desktopapp-is-not-rdns=info"]
 # apt-get waits this long for another apt-get or dpkg on the machine to finish.
 LOCK_TIMEOUT = 240
 
-OPTIONS = argparse.Namespace(build=None, deb=None, sudo=None, hardened=False, wayland_module=False)
+OPTIONS = argparse.Namespace(deb=None, changes=None, sudo=None, wayland_module=False)
 
 
 def run(args, **kwargs):
@@ -127,8 +129,6 @@ class PackageFileTest(unittest.TestCase):
         return left_out
 
     def test_hardened_as_debian_builds_its_own(self):
-        if not OPTIONS.hardened:
-            self.skipTest("this build is not hardened: a sanitizer or fuzzing build, or no dpkg-buildflags")
         # Every feature dpkg-buildflags gives (PIE, stack protector, fortified functions, RELRO,
         # immediate binding) but those no program here has.
         with tempfile.TemporaryDirectory(prefix="package-tree-") as tree:
@@ -142,15 +142,17 @@ class PackageFileTest(unittest.TestCase):
             )
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
 
-    def test_lintian_finds_no_errors(self):
+    def test_lintian_has_nothing_to_say(self):
+        # Every tag down to the pedantic ones, and the experimental ones too.
         checked = subprocess.run(
-            ["lintian", "--fail-on", "error", OPTIONS.deb], capture_output=True, text=True, timeout=600
+            ["lintian", "--pedantic", "--display-info", "--display-experimental", OPTIONS.changes],
+            capture_output=True,
+            text=True,
+            timeout=600,
         )
-        tags = [line for line in checked.stdout.splitlines() if line[:3] in ("E: ", "W: ")]
-        for tag in tags:
-            print("  lintian:", tag, file=sys.stderr)
         self.assertEqual(checked.returncode, 0, checked.stdout + checked.stderr)
-        self.assertEqual([tag for tag in tags if tag.startswith("E: ")], [])
+        tags = [line for line in checked.stdout.splitlines() if line[1:3] == ": "]
+        self.assertEqual(tags, [])
 
     def test_software_centres_find_the_program(self):
         # The whole tree as installed: the validator also ties the AppStream description to the
@@ -247,12 +249,9 @@ def root_command():
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--build", required=True, help="the configured and built build folder")
-    parser.add_argument("--cpack", default="cpack", help="the cpack of the CMake that configured it")
-    parser.add_argument("--hardened", action="store_true", help="the build has the hardening flags")
-    parser.add_argument("--wayland-module", action="store_true", help="the build has Qt 6.4's Wayland module")
+    parser.add_argument("--source", required=True, help="the source folder (its debian/ builds the package)")
+    parser.add_argument("--wayland-module", action="store_true", help="the package carries Qt 6.4's Wayland module")
     args, rest = parser.parse_known_args()
-    OPTIONS.hardened = args.hardened
     OPTIONS.wayland_module = args.wayland_module
 
     OPTIONS.sudo = root_command()
@@ -265,16 +264,15 @@ def main():
 
     scratch = tempfile.mkdtemp(prefix="package-test-")
     try:
-        config = os.path.join(os.path.abspath(args.build), "CPackConfig.cmake")
-        made = subprocess.run(
-            [args.cpack, "--config", config, "-G", "DEB", "-B", scratch], capture_output=True, text=True
-        )
+        package_script = os.path.join(os.path.abspath(args.source), "scripts", "package.sh")
+        made = subprocess.run([package_script, scratch], capture_output=True, text=True)
         if made.returncode != 0:
-            sys.exit("cpack failed:\n" + made.stdout + made.stderr)
+            sys.exit("building the package failed:\n" + made.stdout[-5000:] + made.stderr[-5000:])
         debs = glob.glob(os.path.join(scratch, PACKAGE + "_*.deb"))
-        if len(debs) != 1:
-            sys.exit("cpack made %s instead of one package" % (debs or "nothing"))
-        OPTIONS.deb = debs[0]
+        changes = glob.glob(os.path.join(scratch, PACKAGE + "_*.changes"))
+        if len(debs) != 1 or len(changes) != 1:
+            sys.exit("the build made %s instead of one package and its changes" % (debs + changes or "nothing"))
+        OPTIONS.deb, OPTIONS.changes = debs[0], changes[0]
         print("package:", os.path.basename(OPTIONS.deb))
         # apt-get hands a local package to its unprivileged download user, who must reach it.
         os.chmod(scratch, 0o755)
