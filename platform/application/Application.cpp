@@ -14,18 +14,15 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
 #include <QTimer>
 
-#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <stop_token>
 #include <thread>
@@ -45,6 +42,78 @@ union ApplicationStorage {
 
     TApplication application;
 } applicationStorage;
+
+}  // namespace
+
+TApplication* const Application = &applicationStorage.application;
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    static int argc = 1;
+    static char* argv[] = {program_invocation_name, nullptr};
+    Initialize(argc, argv);
+}
+
+// Start-up, in order: Qt starts, unless a test has started it already; then the application
+// readies what every window needs of it.
+void TApplication::Initialize(int& argc, char** argv) {
+    const bool waylandBuffers = QCoreApplication::instance() == nullptr && startQt(argc, argv);
+    WaylandBuffers::settle(waylandBuffers);
+    readyForWindows();
+}
+
+// Before Qt starts: the command line is answered, and what Qt's start-up would wait for is
+// readied. Returns whether the Wayland module is to serve Qt's buffers.
+bool TApplication::startQt(int& argc, char** argv) {
+    CommandLine::answer(argc, argv);
+    KeepLargeBlocksInTheHeap();
+    const bool waylandBuffers = WaylandBuffers::prepare();
+    {
+        // Joined before any window exists.
+        const std::jthread fontConfiguration = ReadFontConfigurationAside();
+        qInstallMessageHandler(CommandLine::platformStartMessages);
+        qtApplication_ = std::make_unique<QApplication>(argc, argv);
+        qInstallMessageHandler(nullptr);
+    }
+    QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
+    return waylandBuffers;
+}
+
+void TApplication::readyForWindows() {
+    SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
+    // Window managers and docks match the window to the program's desktop entry by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
+    QAccessible::installFactory(FormAccessibility);
+    QAccessible::installFactory(ImageAccessibility);
+    if constexpr (Qt64::OwnComboBoxAccessibility) {
+        QAccessible::installFactory(ComboBoxAccessibility);
+    }
+    InstallFontSubstitutes();
+    UseDropDownListStyle();
+    // The icon is a PNG, which Qt reads itself; an .ico would load image plugins at start-up.
+    // Nothing in the first frame needs it: it is read once the message loop runs, which on a
+    // window system is while the window waits to be exposed.
+    QTimer::singleShot(0, qApp, [] {
+        const QString icon = QStringLiteral(":/icons/mainicon.png");
+        if (QFile::exists(icon)) {
+            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(icon))));
+        }
+    });
+}
+
+void TApplication::adopt(std::unique_ptr<TForm> form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form.get();
+        // Closing the main window ends the program.
+        QObject::connect(mainForm_, &TForm::closed, qApp, [this] { Terminate(); });
+    }
+    forms_.push_back(std::move(form));
+}
+
+namespace {
 
 // Qt's Wayland platform now and then hangs for good in closing its display connection when the
 // program ends just after it started: one of its event threads waits for a read that another one,
@@ -70,139 +139,7 @@ private:
     std::jthread watch_;
 };
 
-// Writes the whole text to standard output; a failed write (a full disk, a closed pipe) is an
-// error the status says.
-[[noreturn]] void printAndExit(const QString& text) {
-    const QByteArray bytes = text.toLocal8Bit();
-    const bool written = std::fwrite(bytes.constData(), 1, bytes.size(), stdout) ==
-                             static_cast<size_t>(bytes.size()) &&
-                         std::fflush(stdout) == 0;
-    if (!written) {
-        std::fprintf(stderr, "%s\n", std::strerror(errno));
-    }
-    std::exit(written ? 0 : 1);
-}
-
-// What to do about a missing display, the same whichever way it is found missing.
-constexpr const char* DisplayAdvice =
-    "Set DISPLAY to a running X server or WAYLAND_DISPLAY to a Wayland compositor.";
-
-bool hasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
-// While Qt starts: it ends the program with a fatal message (and a core dump) when no platform
-// can start. That is said in one line, and the status says it.
-void startupMessages(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type != QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-        return;
-    }
-    const auto variable = [](const char* name) {
-        return qEnvironmentVariableIsSet(name)
-                   ? QStringLiteral("%1='%2'").arg(QLatin1String(name), qEnvironmentVariable(name))
-                   : QStringLiteral("%1 unset").arg(QLatin1String(name));
-    };
-    std::fprintf(stderr,
-                 "%s: cannot show the window: no Qt platform could start (%s, %s, %s). %s\n",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(variable("DISPLAY")),
-                 qPrintable(variable("WAYLAND_DISPLAY")), qPrintable(variable("QT_QPA_PLATFORM")),
-                 DisplayAdvice);
-    std::fflush(stderr);
-    std::_Exit(TApplication::NoDisplayError);
-}
-
 }  // namespace
-
-TApplication* const Application = &applicationStorage.application;
-
-TApplication::TApplication() = default;
-
-TApplication::~TApplication() = default;
-
-void TApplication::Initialize() {
-    static int argc = 1;
-    static char* argv[] = {program_invocation_name, nullptr};
-    Initialize(argc, argv);
-}
-
-void TApplication::Initialize(int& argc, char** argv) {
-    bool waylandBuffers = false;
-    if (QCoreApplication::instance() == nullptr) {
-        answerCommandLine(argc, argv);
-        KeepLargeBlocksInTheHeap();
-        waylandBuffers = WaylandBuffers::prepare();
-        // Joined before any window exists.
-        const std::jthread fontConfiguration = ReadFontConfigurationAside();
-        qInstallMessageHandler(startupMessages);
-        qtApplication_ = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(nullptr);
-        QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
-    }
-    WaylandBuffers::settle(waylandBuffers);
-    SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
-    // Window managers and docks match the window to the program's desktop entry by this name.
-    QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
-    QAccessible::installFactory(FormAccessibility);
-    QAccessible::installFactory(ImageAccessibility);
-    if constexpr (Qt64::OwnComboBoxAccessibility) {
-        QAccessible::installFactory(ComboBoxAccessibility);
-    }
-    InstallFontSubstitutes();
-    UseDropDownListStyle();
-    // The icon is a PNG, which Qt reads itself; an .ico would load image plugins at start-up.
-    // Nothing in the first frame needs it: it is read once the message loop runs, which on a
-    // window system is while the window waits to be exposed.
-    QTimer::singleShot(0, qApp, [] {
-        const QString icon = QStringLiteral(":/icons/mainicon.png");
-        if (QFile::exists(icon)) {
-            QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ReadPicture(icon))));
-        }
-    });
-}
-
-// Help, the version and a bad argument are answered here, before Qt starts, with or without a
-// display; so is a start with no display at all.
-void TApplication::answerCommandLine(int argc, char** argv) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) {
-        arguments.append(QString::fromLocal8Bit(argv[i]));
-    }
-    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
-    const CommandLine::Reading reading = CommandLine::read(arguments);
-    switch (reading.request) {
-        case CommandLine::Request::Help:
-        case CommandLine::Request::HelpAll:
-            printAndExit(
-                CommandLine::helpText(program, reading.request == CommandLine::Request::HelpAll));
-        case CommandLine::Request::Version:
-            printAndExit(
-                QStringLiteral("%1 %2\n").arg(program, QStringLiteral(PICTURELIST_VERSION)));
-        case CommandLine::Request::Error:
-            std::fprintf(stderr, "%s: %s Try '%s --help'.\n", qPrintable(program),
-                         qPrintable(reading.error), qPrintable(program));
-            std::exit(CommandLineError);
-        case CommandLine::Request::Run:
-            break;
-    }
-    if (!hasDisplay() && !CommandLine::namesPlatform(arguments)) {
-        std::fprintf(stderr,
-                     "%s: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is "
-                     "set. %s\n",
-                     qPrintable(program), DisplayAdvice);
-        std::exit(NoDisplayError);
-    }
-}
-
-void TApplication::adopt(std::unique_ptr<TForm> form) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form.get();
-        // Closing the main window ends the program.
-        QObject::connect(mainForm_, &TForm::closed, qApp, [this] { Terminate(); });
-    }
-    forms_.push_back(std::move(form));
-}
 
 int TApplication::Run() {
     int status = 0;

@@ -41,17 +41,14 @@ public:
     int Run();
     void Terminate();
 
-    // The status for a command line that cannot be followed, and for no display to show on.
-    static constexpr int CommandLineError = 2;
-    static constexpr int NoDisplayError = 1;
-
     // The standard error box, for an error that ends start-up.
     void ShowException(const std::exception& error);
     // Reports an error that escaped an event handler, once the event being handled is over.
     void HandleException(const String& message);
 
 private:
-    static void answerCommandLine(int argc, char** argv);
+    bool startQt(int& argc, char** argv);
+    void readyForWindows();
     void adopt(std::unique_ptr<TForm> form);
 
     std::unique_ptr<QApplication> qtApplication_;

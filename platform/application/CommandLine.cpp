@@ -1,8 +1,14 @@
 #include "application/CommandLine.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QLatin1String>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace CommandLine {
 
@@ -81,6 +87,28 @@ Reading error(const QString& sentence) {
     return {Request::Error, sentence};
 }
 
+// Writes the whole text to standard output; a failed write (a full disk, a closed pipe) is an
+// error the status says.
+[[noreturn]] void printAndExit(const QString& text) {
+    const QByteArray bytes = text.toLocal8Bit();
+    const bool written = std::fwrite(bytes.constData(), 1, bytes.size(), stdout) ==
+                             static_cast<size_t>(bytes.size()) &&
+                         std::fflush(stdout) == 0;
+    if (!written) {
+        std::fprintf(stderr, "%s\n", std::strerror(errno));
+    }
+    std::exit(written ? 0 : 1);
+}
+
+// What to do about a missing display, the same whichever way it is found missing.
+constexpr const char* DisplayAdvice =
+    "Set DISPLAY to a running X server or WAYLAND_DISPLAY to a Wayland compositor.";
+
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
 }  // namespace
 
 Reading read(const QStringList& arguments) {
@@ -138,6 +166,56 @@ bool namesPlatform(const QStringList& arguments) {
         }
     }
     return false;
+}
+
+void answer(int argc, char** argv) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) {
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    }
+    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+    const Reading reading = read(arguments);
+    switch (reading.request) {
+        case Request::Help:
+        case Request::HelpAll:
+            printAndExit(helpText(program, reading.request == Request::HelpAll));
+        case Request::Version:
+            printAndExit(
+                QStringLiteral("%1 %2\n").arg(program, QStringLiteral(PICTURELIST_VERSION)));
+        case Request::Error:
+            std::fprintf(stderr, "%s: %s Try '%s --help'.\n", qPrintable(program),
+                         qPrintable(reading.error), qPrintable(program));
+            std::exit(ErrorStatus);
+        case Request::Run:
+            break;
+    }
+    if (!hasDisplay() && !namesPlatform(arguments)) {
+        std::fprintf(stderr,
+                     "%s: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is "
+                     "set. %s\n",
+                     qPrintable(program), DisplayAdvice);
+        std::exit(NoDisplayStatus);
+    }
+}
+
+void platformStartMessages(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+        return;
+    }
+    const auto variable = [](const char* name) {
+        return qEnvironmentVariableIsSet(name)
+                   ? QStringLiteral("%1='%2'").arg(QLatin1String(name), qEnvironmentVariable(name))
+                   : QStringLiteral("%1 unset").arg(QLatin1String(name));
+    };
+    std::fprintf(stderr,
+                 "%s: cannot show the window: no Qt platform could start (%s, %s, %s). %s\n",
+                 qPrintable(QCoreApplication::applicationName()), qPrintable(variable("DISPLAY")),
+                 qPrintable(variable("WAYLAND_DISPLAY")), qPrintable(variable("QT_QPA_PLATFORM")),
+                 DisplayAdvice);
+    std::fflush(stderr);
+    std::_Exit(NoDisplayStatus);
 }
 
 }  // namespace CommandLine
