@@ -7,7 +7,7 @@
 #include "core/QtWorkarounds.h"
 #include "graphics/Fonts.h"
 #include "graphics/Pictures.h"
-#include "widgets/ComboBox.h"
+#include "widgets/ComboBoxAccessibility.h"
 #include "widgets/Controls.h"
 #include "widgets/DropDownList.h"
 

@@ -85,13 +85,6 @@ void TComboBox::setDrawingStyle(TComboBoxStyle style) {
     update();
 }
 
-QAccessibleInterface* ComboBoxAccessibility(const QString& /*className*/, QObject* object) {
-    if (auto* combo = qobject_cast<TComboBox*>(object)) {
-        return NewComboBoxInterface(combo);
-    }
-    return nullptr;
-}
-
 void TComboBox::showPopup() {
     list_->ready([this] {
         OwnerDrawnRows rows{

@@ -13,10 +13,6 @@
 #include <memory>
 
 class DropDownList;
-class QAccessibleInterface;
-
-// What screen readers learn of the drop-down list; installed with QAccessible::installFactory.
-QAccessibleInterface* ComboBoxAccessibility(const QString& className, QObject* object);
 
 class TComboBox : public QComboBox, public TLoadable {
     Q_OBJECT

@@ -160,8 +160,12 @@ private:
 
 }  // namespace
 
-QAccessibleInterface* NewComboBoxInterface(QComboBox* combo) {
-    return new ComboBoxInterface(combo);
+// The class is matched by name: the drop-down list control is built on this unit, not below it.
+QAccessibleInterface* ComboBoxAccessibility(const QString& className, QObject* object) {
+    if (className == QLatin1String("TComboBox")) {
+        return new ComboBoxInterface(static_cast<QComboBox*>(object));
+    }
+    return nullptr;
 }
 
 void AnnounceFieldEntry(QComboBox& combo) {

@@ -3,10 +3,13 @@
 
 class QAccessibleInterface;
 class QComboBox;
+class QObject;
+class QString;
 
-// The accessible side of a drop-down list that cannot be edited: a combo box named by its current
-// entry, with the drop-down's list and, while an entry is selected, that entry as its children.
-QAccessibleInterface* NewComboBoxInterface(QComboBox* combo);
+// What screen readers learn of the drop-down list control (TComboBox); installed with
+// QAccessible::installFactory. A combo box that cannot be edited, named by its current entry, with
+// the drop-down's list and, while an entry is selected, that entry as its children.
+QAccessibleInterface* ComboBoxAccessibility(const QString& className, QObject* object);
 
 // Screen readers take a changed entry of a combo box from its selection or from the focus moving
 // to the entry. Qt offers no selection interface to them (before Qt 6.5), so the closed field
