@@ -189,9 +189,13 @@ void SchemesTest::schemeChangedWhileOpenRepaints() {
 
 void SchemesTest::oneFocusIndicatorInEveryStyle_data() {
     QTest::addColumn<QString>("styleName");
-    // Qt's own, and those of adwaita-qt6, which the test machine installs.
-    for (const char* name : {"Fusion", "Windows", "Adwaita", "Adwaita-Dark", "HighContrast"}) {
-        QTest::newRow(name) << QString::fromLatin1(name);
+    QTest::addColumn<bool>("qtsOwn");
+    // Qt's own, always there, and those of adwaita-qt6, which `make test` installs.
+    for (const char* name : {"Fusion", "Windows"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << true;
+    }
+    for (const char* name : {"Adwaita", "Adwaita-Dark", "HighContrast"}) {
+        QTest::newRow(name) << QString::fromLatin1(name) << false;
     }
 }
 
@@ -199,7 +203,11 @@ void SchemesTest::oneFocusIndicatorInEveryStyle_data() {
 // control, no box beside the arrow.
 void SchemesTest::oneFocusIndicatorInEveryStyle() {
     QFETCH(QString, styleName);
+    QFETCH(bool, qtsOwn);
     QStyle* style = QStyleFactory::create(styleName);
+    if (style == nullptr && !qtsOwn) {
+        QSKIP(qPrintable(styleName + QStringLiteral(" is not installed (Debian: adwaita-qt6)")));
+    }
     QVERIFY2(style != nullptr, qPrintable(styleName + QStringLiteral(" is not installed")));
     QApplication::setStyle(style);
     // In the active window, where styles show their focus.
