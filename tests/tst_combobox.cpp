@@ -157,37 +157,42 @@ void ComboBoxTest::entriesAddedSelectNothingAndBadIndexesRaise() {
 
 void ComboBoxTest::closedFieldKeys_data() {
     QTest::addColumn<int>("from");
-    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QKeySequence>("keys");
     QTest::addColumn<int>("selected");
     // Twelve entries "0" to "9", "10", "11"; the drop-down shows eight.
-    QTest::newRow("Page Down from nothing goes to the first page's last entry")
-        << -1 << "PgDn" << 7;
-    QTest::newRow("Page Up from nothing goes to the first entry") << -1 << "PgUp" << 0;
-    QTest::newRow("Page Down moves a page less one entry") << 2 << "PgDn" << 9;
-    QTest::newRow("Page Down stops at the last entry") << 9 << "PgDn" << 11;
-    QTest::newRow("Page Up stops at the first entry") << 3 << "PgUp" << 0;
-    QTest::newRow("the keypad's Page Down pages too") << -1 << "KpPgDn" << 7;
-    QTest::newRow("typing selects the entry the text starts") << 0 << "5" << 5;
-    QTest::newRow("the same character again steps to its next entry") << 0 << "11" << 10;
-    QTest::newRow("typing a character no entry starts leaves the selection") << 4 << "x" << 4;
+    const auto row = [](const char* name, int from, const char* keys, int selected) {
+        QTest::newRow(name) << from << QKeySequence(QString::fromLatin1(keys)) << selected;
+    };
+    row("Down from nothing goes to the first entry", -1, "Down", 0);
+    row("Down", 4, "Down", 5);
+    row("Down stops at the last entry", 11, "Down", 11);
+    row("Up", 4, "Up", 3);
+    row("Home", 4, "Home", 0);
+    row("End", 4, "End", 11);
+    row("Page Down from nothing goes to the first page's last entry", -1, "PgDown", 7);
+    row("Page Up from nothing goes to the first entry", -1, "PgUp", 0);
+    row("Page Down moves a page less one entry", 2, "PgDown", 9);
+    row("Page Down stops at the last entry", 9, "PgDown", 11);
+    row("Page Up moves a page less one entry", 9, "PgUp", 2);
+    row("Page Up stops at the first entry", 3, "PgUp", 0);
+    row("the keypad's Page Down pages too", -1, "Num+PgDown", 7);
+    row("typing selects the entry the text starts", 0, "5", 5);
+    row("the same character again steps to its next entry", 0, "1, 1", 10);
+    row("typing a character no entry starts leaves the selection", 4, "X", 4);
 }
 
+// The closed field changes its entry at once, and the list stays closed.
 void ComboBoxTest::closedFieldKeys() {
     QFETCH(int, from);
-    QFETCH(QString, keys);
+    QFETCH(QKeySequence, keys);
     QFETCH(int, selected);
+    QVERIFY(!keys.isEmpty());
     ListOnAForm list(TComboBox::csOwnerDrawVariable);
     list.fill(12);
     list.combo->SetItemIndex(from);
-    if (keys == QLatin1String("PgDn") || keys == QLatin1String("PgUp")) {
-        QTest::keyClick(list.combo,
-                        keys == QLatin1String("PgDn") ? Qt::Key_PageDown : Qt::Key_PageUp);
-    } else if (keys == QLatin1String("KpPgDn")) {
-        QTest::keyClick(list.combo, Qt::Key_PageDown, Qt::KeypadModifier);
-    } else {
-        QTest::keyClicks(list.combo, keys);
-    }
+    QTest::keySequence(list.combo, keys);
     QCOMPARE(list.combo->ItemIndex(), selected);
+    QVERIFY(!list.combo->view()->isVisible());
 }
 
 void ComboBoxTest::openListWithNothingHighlighted_data() {

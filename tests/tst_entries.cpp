@@ -28,8 +28,6 @@ private slots:
     void dropDownShowsEightRowsAndScrolls();
     void hoverSelectsOnlyThatRowAndClickPicksIt();
     void listBuiltBeforeItFirstOpensIsOwnerDrawn();
-    void keyboardOnTheClosedList_data();
-    void keyboardOnTheClosedList();
     void keyboardInTheOpenList();
 
 private:
@@ -269,36 +267,6 @@ void EntriesTest::listBuiltBeforeItFirstOpensIsOwnerDrawn() {
                  expected.image().copy(1, 1, 14, 14));
     }
     combo->hidePopup();
-}
-
-void EntriesTest::keyboardOnTheClosedList_data() {
-    QTest::addColumn<int>("from");
-    QTest::addColumn<QString>("keys");
-    QTest::addColumn<int>("to");
-    QTest::newRow("Down from nothing") << -1 << "Down" << 0;
-    QTest::newRow("Down") << 4 << "Down" << 5;
-    QTest::newRow("Up") << 4 << "Up" << 3;
-    QTest::newRow("Home") << 4 << "Home" << 0;
-    QTest::newRow("End") << 4 << "End" << 9;
-    QTest::newRow("PageDown") << 0 << "PgDown" << 7;
-    QTest::newRow("PageDown near the end") << 5 << "PgDown" << 9;
-    QTest::newRow("PageDown from nothing to the end of the first page") << -1 << "PgDown" << 7;
-    QTest::newRow("PageUp") << 9 << "PgUp" << 2;
-    QTest::newRow("PageUp from nothing") << -1 << "PgUp" << 0;
-    QTest::newRow("type a digit") << 2 << "7" << 7;
-    QTest::newRow("Down at the end") << 9 << "Down" << 9;
-}
-
-void EntriesTest::keyboardOnTheClosedList() {
-    QFETCH(int, from);
-    QFETCH(QString, keys);
-    QFETCH(int, to);
-    TComboBox* combo = form->ComboBox1;
-    combo->setFocus();
-    combo->SetItemIndex(from);
-    QTest::keySequence(combo, QKeySequence(keys));
-    QCOMPARE(combo->ItemIndex(), to);
-    QVERIFY(!combo->view()->isVisible());
 }
 
 void EntriesTest::keyboardInTheOpenList() {
