@@ -2,6 +2,7 @@
 // drop-down. The same two jobs done by a plain QComboBox of icon entries show what Qt's own
 // painting costs.
 #include "FormFixture.h"
+#include "PlainQtWindow.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -13,23 +14,10 @@ namespace {
 constexpr int EntryIndex = 3;
 constexpr int SelectedIndex = 2;
 
-// The plain combo box of baseline_qt: ten entries with a folder icon, open folder when selected.
+// The plain window of baseline_qt, whose combo box Qt's own delegate paints.
 std::unique_ptr<QWidget> plainComboWindow() {
     auto window = std::make_unique<QWidget>();
-    window->setGeometry(192, 107, 544, 375);
-    const QPixmap strip(QStringLiteral(":/pictures/folders.xpm"));
-    QIcon folder(strip.copy(0, 0, 16, 16));
-    folder.addPixmap(strip.copy(16, 0, 16, 16), QIcon::Selected);
-    auto* combo = new QComboBox(window.get());
-    combo->setObjectName(QStringLiteral("plain"));
-    combo->setGeometry(117, 132, 135, 22);
-    QFont listFont(QStringLiteral("AR PL UMing CN"));
-    listFont.setPixelSize(12);
-    combo->setFont(listFont);
-    combo->setMaxVisibleItems(8);  // as many rows as the program's drop-down shows
-    for (int i = 0; i < 10; ++i) {
-        combo->addItem(folder, QString::number(i));
-    }
+    BuildPlainQtWindow(*window, PlainLook::ProgramFonts);
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) {
         qFatal("the window was never exposed");
