@@ -189,13 +189,20 @@ class AccessibilityTest(unittest.TestCase):
 
     def expect_field_entry_focused(self, name):
         """The closed field moves the focus to the entry it now shows, its second child."""
-        self.client.wait_for(lambda: self.combo.childCount == 2, "the field's entry among the list's children")
-        entry = self.combo.getChildAtIndex(1)
+
+        def shown_entry():
+            # Until the key has landed the second child is the entry shown before it.
+            if self.combo.childCount != 2:
+                return None
+            child = self.combo.getChildAtIndex(1)
+            return child if child is not None and child.name == name else None
+
         try:
+            entry = self.client.wait_for(shown_entry, "the field's entry %s among the list's children" % name)
             self.client.wait_for_event("focus:", entry, "the focus on the field's entry %s" % name)
         except DriveError as error:
             self.fail("%s; events seen:\n%s" % (error, describe(self.client.events)))
-        self.assertEqual((entry.name, entry.getRole()), (name, self.pyatspi.ROLE_LIST_ITEM))
+        self.assertEqual(entry.getRole(), self.pyatspi.ROLE_LIST_ITEM)
         state = entry.getState()
         self.assertTrue(state.contains(self.pyatspi.STATE_FOCUSED) and state.contains(self.pyatspi.STATE_SELECTED))
         self.client.take_events()
