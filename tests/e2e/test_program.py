@@ -10,6 +10,7 @@ pictures or with other parts of the same screenshot, never with a stored screens
 
 import argparse
 import contextlib
+import json
 import os
 import shutil
 import signal
@@ -30,16 +31,34 @@ from picturelist_testing.xlib import send_close_request, set_resources
 
 OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False, qt_version=(6, 4, 2))
 
-# The window definition, in client coordinates.
-WINDOW = (192, 107, 544, 375)
-COMBO = (117, 132, 135, 22)
-IMAGE1 = (262, 14, 111, 75)
-IMAGE2 = (266, 107, 106, 47)
-IMAGE3 = (267, 177, 242, 151)
-LABEL_LEFT, LABEL_TOP = 105, 213
+# The window definition the program builds its window from; its places are client coordinates.
+DEFINITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "Unit2.json")
 
-PICTURE = 16  # the folders are 16 x 16
-ROW_HEIGHT = 16
+
+def load_definition():
+    """The form's properties, and each component's by its name."""
+    with open(DEFINITION, encoding="utf-8") as file:
+        form = json.load(file)
+    return form["properties"], {component["name"]: component["properties"] for component in form["components"]}
+
+
+def bounds(properties):
+    return tuple(properties[name] for name in ("Left", "Top", "Width", "Height"))
+
+
+FORM, COMPONENTS = load_definition()
+WINDOW = bounds(FORM)
+COMBO = bounds(COMPONENTS["ComboBox1"])
+IMAGE1 = bounds(COMPONENTS["Image1"])
+IMAGE2 = bounds(COMPONENTS["Image2"])
+IMAGE3 = bounds(COMPONENTS["Image3"])
+LABEL_LEFT, LABEL_TOP, _, LABEL_HEIGHT = bounds(COMPONENTS["Label1"])
+# A negative font height is the characters' own height in pixels, at the design's density.
+FONT_HEIGHT = -FORM["Font"]["Height"]
+DESIGN_PPI = FORM["PixelsPerInch"]
+
+PICTURE = COMPONENTS["ImageList1"]["Height"]  # the image list's folders are square
+ROW_HEIGHT = COMPONENTS["ComboBox1"]["ItemHeight"]
 VISIBLE_ROWS = 8
 STRIP = range(16, 21)  # the highlight strip between the picture and the text area
 TEXT_FROM = 22  # the text starts two columns after the strip
@@ -270,9 +289,10 @@ class ProgramTest(WindowTestCase):
         # The first glyph may keep a pixel or two of its own to the left.
         self.assertIn(min(x for x, y in ink), range(LABEL_LEFT, LABEL_LEFT + 3), "the caption starts at its left edge")
         self.assertEqual(view.crop(0, LABEL_TOP - 8, LABEL_LEFT, 32).colours(), {background})
-        # Seven Chinese characters come first. A face without them would draw each as an empty
-        # box, whose ink lies only on its outline: full-height columns and the top and bottom rows.
-        chinese = {(x, y) for x, y in ink if x < LABEL_LEFT + 7 * 11}
+        # Seven Chinese characters come first, each as wide as the font is high. A face without
+        # them would draw each as an empty box, whose ink lies only on its outline: full-height
+        # columns and the top and bottom rows.
+        chinese = {(x, y) for x, y in ink if x < LABEL_LEFT + 7 * FONT_HEIGHT}
         top, bottom = min(y for x, y in chinese), max(y for x, y in chinese)
         full_columns = {x for x, y in chinese if all((x, row) in chinese for row in range(top, bottom + 1))}
         strokes = {(x, y) for x, y in chinese if top < y < bottom and x not in full_columns}
@@ -1039,9 +1059,10 @@ class FontDensityTest(WindowTestCase):
     def test_every_length_follows_the_font_and_nothing_is_cut(self):
         for density, through_resources in self.DENSITIES:
             with self.subTest(density=density, xft_dpi=through_resources), self.program_at(density, through_resources):
-                # The form's font is 11 pixels high at 96 ppi; lengths follow it, never shrinking.
-                font = self.mul_div(11, density, 96)
-                factor = (font, 11) if font > 11 else (1, 1)
+                # The form's font height holds at the design's density; lengths follow the font,
+                # never shrinking.
+                font = self.mul_div(FONT_HEIGHT, density, DESIGN_PPI)
+                factor = (font, FONT_HEIGHT) if font > FONT_HEIGHT else (1, 1)
 
                 def scaled(value):
                     return self.mul_div(value, *factor)
@@ -1111,7 +1132,7 @@ class FontDensityTest(WindowTestCase):
     def check_caption(self, view, scaled, background, font):
         """The caption starts at its place and ends, arrow head and all, before the reference."""
         image_left = scaled(IMAGE3[0])
-        band = range(scaled(LABEL_TOP), scaled(LABEL_TOP) + 2 * scaled(13))
+        band = range(scaled(LABEL_TOP), scaled(LABEL_TOP) + 2 * scaled(LABEL_HEIGHT))
         columns = {}
         for x in range(0, image_left):
             ink = [y for y in band if view.at(x, y) != background]
