@@ -211,6 +211,18 @@ class WindowTestCase(unittest.TestCase):
         """The text of each visible entry of the open list, by entry: what the field is compared with."""
         return [view.text_shape(x, y) for x, y in self.drop_down_rows(view)]
 
+    def entry_shapes_from_the_list(self):
+        """Each visible entry's text, top to bottom, from the list opened with a click and closed
+        with Escape; the keyboard is then on the window. Returns the texts with the views of the
+        open list and of the window after it closed, when nothing has been picked yet."""
+        opened, _ = self.open_list()
+        shapes = self.entry_shapes(opened)
+        self.screen.key("Escape")
+        closed = self.close_list()
+        self.assertIsNone(self.field_entry(closed), "Escape picked nothing")
+        self.program.focus()
+        return shapes, opened, closed
+
     def field_shows(self, view, shape):
         entry = self.field_entry(view)
         return entry is not None and view.text_shape(*entry) == shape
@@ -364,13 +376,7 @@ class ProgramTest(WindowTestCase):
         self.assertNotIn(BLACK, view.text_colours(x, y))
 
     def test_keyboard_moves_searches_opens_and_cancels(self):
-        view, _ = self.open_list()
-        shapes = self.entry_shapes(view)
-        self.screen.key("Escape")
-        before = self.wait_for_view(lambda v: not self.drop_down_rows(v), "the list to close")
-        self.assertIsNone(self.field_entry(before), "Escape picked nothing")
-
-        self.program.focus()
+        shapes, _, before = self.entry_shapes_from_the_list()
         self.screen.key("Down")
         after = self.wait_for_view(lambda v: self.field_entry(v) is not None, "Down to select an entry")
         left, top, width, height = COMBO
@@ -396,15 +402,10 @@ class ProgramTest(WindowTestCase):
         self.assertTrue(self.field_shows(view, shapes[7]), "Escape kept entry 7")
 
     def test_open_list_with_nothing_selected_starts_before_the_first_entry(self):
-        view, _ = self.open_list()
-        shapes = self.entry_shapes(view)
-        rows = self.drop_down_rows(view)
+        shapes, opened, _ = self.entry_shapes_from_the_list()
         # Nothing is highlighted, and no row carries a focus frame either.
-        self.assertEqual(self.marked_rows(view), [])
-        self.assertEqual(view.crop(*rows[0], PICTURE, PICTURE), self.closed_folder)
-        self.screen.key("Escape")
-        self.close_list()
-        self.program.focus()
+        self.assertEqual(self.marked_rows(opened), [])
+        self.assertEqual(opened.crop(*self.drop_down_rows(opened)[0], PICTURE, PICTURE), self.closed_folder)
         # Each key pressed in the list just opened: the visible row it highlights and whether the
         # list has scrolled; None for a key that closes the list without picking anything.
         cases = [
@@ -434,11 +435,7 @@ class ProgramTest(WindowTestCase):
                 self.assertIsNone(self.field_entry(view), "Escape kept the field empty")
 
     def test_every_paging_key_moves_the_field_by_a_page(self):
-        view, _ = self.open_list()
-        shapes = self.entry_shapes(view)
-        self.screen.key("Escape")
-        self.close_list()
-        self.program.focus()
+        shapes, _, _ = self.entry_shapes_from_the_list()
         # From nothing, Page Down goes to the last entry of the first page, as in the open list;
         # the keypad's keys (Num Lock off) move as far as the main ones.
         for key, entry in (("Next", 7), ("Prior", 0), ("KP_Next", 7), ("KP_Prior", 0)):
@@ -566,11 +563,7 @@ class GnomeSettingsTest(WindowTestCase):
     PROGRAM_ENV = {"XDG_CURRENT_DESKTOP": "GNOME"}
 
     def test_enter_picks_and_the_list_stays_closed(self):
-        view, _ = self.open_list()
-        shapes = self.entry_shapes(view)
-        self.screen.key("Escape")
-        self.close_list()
-        self.program.focus()
+        shapes, _, _ = self.entry_shapes_from_the_list()
         self.screen.key("F4")
         self.wait_for_view(self.list_is_open, "F4 to open the list")
         self.screen.key("Down")
