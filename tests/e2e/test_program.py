@@ -375,74 +375,6 @@ class ProgramTest(WindowTestCase):
         self.assertIn(BLUE, view.text_colours(x, y))
         self.assertNotIn(BLACK, view.text_colours(x, y))
 
-    def test_keyboard_moves_searches_opens_and_cancels(self):
-        shapes, _, before = self.entry_shapes_from_the_list()
-        self.screen.key("Down")
-        after = self.wait_for_view(lambda v: self.field_entry(v) is not None, "Down to select an entry")
-        left, top, width, height = COMBO
-        self.assertNotEqual(after.crop(left, top, width, height), before.crop(left, top, width, height))
-        self.assertEqual(after.text_shape(*self.field_entry(after)), shapes[0])
-        self.screen.key("Down")
-        self.wait_for_view(lambda v: self.field_shows(v, shapes[1]), "Down to move to the next entry")
-
-        self.screen.type("7")
-        self.wait_for_view(lambda v: self.field_shows(v, shapes[7]), 'typing "7" to select entry 7')
-
-        self.screen.key("F4")
-        view = self.wait_for_view(self.list_is_open, "F4 to open the list")
-        rows = self.drop_down_rows(view)
-        self.assertEqual([view.text_shape(x, y) for x, y in rows], shapes, "the list opens at its top")
-        marked = [i for i, (x, y) in enumerate(rows) if view.shows_picture(self.open_folder, x, y)]
-        self.assertEqual(marked, [7], "the open list marks the selected entry")
-        # Moving in the open list and then cancelling leaves the selection as it was.
-        self.screen.key("Up")
-        self.wait_for_view(lambda v: v.shows_picture(self.open_folder, *rows[6]), "Up to mark entry 6")
-        self.screen.key("Escape")
-        view = self.wait_for_view(lambda v: not self.drop_down_rows(v), "Escape to close the list")
-        self.assertTrue(self.field_shows(view, shapes[7]), "Escape kept entry 7")
-
-    def test_open_list_with_nothing_selected_starts_before_the_first_entry(self):
-        shapes, opened, _ = self.entry_shapes_from_the_list()
-        # Nothing is highlighted, and no row carries a focus frame either.
-        self.assertEqual(self.marked_rows(opened), [])
-        self.assertEqual(opened.crop(*self.drop_down_rows(opened)[0], PICTURE, PICTURE), self.closed_folder)
-        # Each key pressed in the list just opened: the visible row it highlights and whether the
-        # list has scrolled; None for a key that closes the list without picking anything.
-        cases = [
-            ("Down", 0, False),
-            ("Home", 0, False),
-            ("Up", 0, False),
-            ("Prior", 0, False),
-            ("Next", VISIBLE_ROWS - 1, False),
-            ("End", VISIBLE_ROWS - 1, True),
-            ("Return", None, None),
-            ("Escape", None, None),
-        ]
-        for key, marked, scrolled in cases:
-            with self.subTest(key=key):
-                self.screen.key("F4")
-                self.wait_for_view(self.list_is_open, "F4 to open the list")
-                self.screen.key(key)
-                if marked is None:
-                    view = self.close_list()
-                    self.assertIsNone(self.field_entry(view), f"{key} picked nothing")
-                    continue
-                view = self.wait_for_view(lambda v: self.marked_rows(v) == [marked], f"{key} to mark row {marked}")
-                first = view.text_shape(*self.drop_down_rows(view)[0])
-                self.assertEqual(first != shapes[0], scrolled)
-                self.screen.key("Escape")
-                view = self.close_list()
-                self.assertIsNone(self.field_entry(view), "Escape kept the field empty")
-
-    def test_every_paging_key_moves_the_field_by_a_page(self):
-        shapes, _, _ = self.entry_shapes_from_the_list()
-        # From nothing, Page Down goes to the last entry of the first page, as in the open list;
-        # the keypad's keys (Num Lock off) move as far as the main ones.
-        for key, entry in (("Next", 7), ("Prior", 0), ("KP_Next", 7), ("KP_Prior", 0)):
-            with self.subTest(key=key):
-                self.screen.key(key)
-                self.wait_for_view(lambda v: self.field_shows(v, shapes[entry]), f"{key} to select entry {entry}")
-
     def test_wheel_over_the_open_list_moves_the_highlight_to_the_pointer(self):
         view, opened_at = self.open_list()
         shapes = self.entry_shapes(view)
@@ -514,6 +446,87 @@ class ProgramTest(WindowTestCase):
         self.assertEqual(self.program.files_written(), [])
 
 
+class KeyboardTest(WindowTestCase):
+    """The keys of the closed field and of the open list, each with the entry it leaves selected
+    or highlighted. Which entry a key reaches is the program's alone, the same on every screen:
+    these tables run once, on a bare X screen. That the keyboard comes back to the window when the
+    list closes is the platform's, and GnomeSettingsTest checks it on Wayland too."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.wayland or OPTIONS.window_manager:
+            raise unittest.SkipTest("the entry each key reaches is the same on every screen: tested on a bare X screen")
+        super().setUpClass()
+
+    def test_keyboard_moves_searches_opens_and_cancels(self):
+        shapes, _, before = self.entry_shapes_from_the_list()
+        self.screen.key("Down")
+        after = self.wait_for_view(lambda v: self.field_entry(v) is not None, "Down to select an entry")
+        left, top, width, height = COMBO
+        self.assertNotEqual(after.crop(left, top, width, height), before.crop(left, top, width, height))
+        self.assertEqual(after.text_shape(*self.field_entry(after)), shapes[0])
+        self.screen.key("Down")
+        self.wait_for_view(lambda v: self.field_shows(v, shapes[1]), "Down to move to the next entry")
+
+        self.screen.type("7")
+        self.wait_for_view(lambda v: self.field_shows(v, shapes[7]), 'typing "7" to select entry 7')
+
+        self.screen.key("F4")
+        view = self.wait_for_view(self.list_is_open, "F4 to open the list")
+        rows = self.drop_down_rows(view)
+        self.assertEqual([view.text_shape(x, y) for x, y in rows], shapes, "the list opens at its top")
+        marked = [i for i, (x, y) in enumerate(rows) if view.shows_picture(self.open_folder, x, y)]
+        self.assertEqual(marked, [7], "the open list marks the selected entry")
+        # Moving in the open list and then cancelling leaves the selection as it was.
+        self.screen.key("Up")
+        self.wait_for_view(lambda v: v.shows_picture(self.open_folder, *rows[6]), "Up to mark entry 6")
+        self.screen.key("Escape")
+        view = self.wait_for_view(lambda v: not self.drop_down_rows(v), "Escape to close the list")
+        self.assertTrue(self.field_shows(view, shapes[7]), "Escape kept entry 7")
+
+    def test_open_list_with_nothing_selected_starts_before_the_first_entry(self):
+        shapes, opened, _ = self.entry_shapes_from_the_list()
+        # Nothing is highlighted, and no row carries a focus frame either.
+        self.assertEqual(self.marked_rows(opened), [])
+        self.assertEqual(opened.crop(*self.drop_down_rows(opened)[0], PICTURE, PICTURE), self.closed_folder)
+        # Each key pressed in the list just opened: the visible row it highlights and whether the
+        # list has scrolled; None for a key that closes the list without picking anything.
+        cases = [
+            ("Down", 0, False),
+            ("Home", 0, False),
+            ("Up", 0, False),
+            ("Prior", 0, False),
+            ("Next", VISIBLE_ROWS - 1, False),
+            ("End", VISIBLE_ROWS - 1, True),
+            ("Return", None, None),
+            ("Escape", None, None),
+        ]
+        for key, marked, scrolled in cases:
+            with self.subTest(key=key):
+                self.screen.key("F4")
+                self.wait_for_view(self.list_is_open, "F4 to open the list")
+                self.screen.key(key)
+                if marked is None:
+                    view = self.close_list()
+                    self.assertIsNone(self.field_entry(view), f"{key} picked nothing")
+                    continue
+                view = self.wait_for_view(lambda v: self.marked_rows(v) == [marked], f"{key} to mark row {marked}")
+                first = view.text_shape(*self.drop_down_rows(view)[0])
+                self.assertEqual(first != shapes[0], scrolled)
+                self.screen.key("Escape")
+                view = self.close_list()
+                self.assertIsNone(self.field_entry(view), "Escape kept the field empty")
+
+    def test_every_paging_key_moves_the_field_by_a_page(self):
+        shapes, _, _ = self.entry_shapes_from_the_list()
+        # From nothing, Page Down goes to the last entry of the first page, as in the open list;
+        # the keypad's keys (Num Lock off) move as far as the main ones.
+        for key, entry in (("Next", 7), ("Prior", 0), ("KP_Next", 7), ("KP_Prior", 0)):
+            with self.subTest(key=key):
+                self.screen.key(key)
+                self.wait_for_view(lambda v: self.field_shows(v, shapes[entry]), f"{key} to select entry {entry}")
+
+
 class DisplayLossTest(WindowTestCase):
     """The display goes away under the running program: each test takes a screen of its own.
 
@@ -558,9 +571,19 @@ class DisplayLossTest(WindowTestCase):
 
 class GnomeSettingsTest(WindowTestCase):
     """Under GNOME's settings Enter on the closed field opens the list, as GNOME's own lists do;
-    the Enter that picks in the open list still closes it for good."""
+    the Enter that picks in the open list still closes it for good.
+
+    On Wayland the press of that Enter itself reaches the closed field once the list has closed,
+    and the keys after it come to the window only as the compositor hands the keyboard back: the
+    test runs there and on a bare X screen. A window manager has no part in keys inside the window."""
 
     PROGRAM_ENV = {"XDG_CURRENT_DESKTOP": "GNOME"}
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.window_manager:
+            raise unittest.SkipTest("keys inside the window go the same under a window manager: tested on bare X")
+        super().setUpClass()
 
     def test_enter_picks_and_the_list_stays_closed(self):
         shapes, _, _ = self.entry_shapes_from_the_list()
