@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLatin1String>
+#include <QStringList>
 
 #include <array>
 #include <cerrno>
@@ -13,6 +14,13 @@
 namespace CommandLine {
 
 namespace {
+
+enum class Request { Run, Help, HelpAll, Version, Error };
+
+struct Reading {
+    Request request = Request::Run;
+    QString error;  // for Request::Error: one sentence naming the argument
+};
 
 struct QtOption {
     const char* name;
@@ -109,8 +117,8 @@ bool hasDisplay() {
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-}  // namespace
-
+// What the arguments after the program's name ask for. Qt's options (-style Fusion, -reverse,
+// --platform=offscreen, ...) are accepted and left to Qt.
 Reading read(const QStringList& arguments) {
     Reading reading;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
@@ -135,6 +143,7 @@ Reading read(const QStringList& arguments) {
     return reading;
 }
 
+// The text --help prints, and --help-all's, which adds Qt's options.
 QString helpText(const QString& program, bool withQtOptions) {
     QString text = QStringLiteral(
                        "Usage: %1 [options]\n\n"
@@ -155,6 +164,7 @@ QString helpText(const QString& program, bool withQtOptions) {
     return text;
 }
 
+// Whether the arguments or the environment name the platform Qt is to use.
 bool namesPlatform(const QStringList& arguments) {
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         return true;
@@ -167,6 +177,8 @@ bool namesPlatform(const QStringList& arguments) {
     }
     return false;
 }
+
+}  // namespace
 
 void answer(int argc, char** argv) {
     QStringList arguments;

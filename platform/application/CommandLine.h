@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <QtGlobal>
 
 namespace CommandLine {
@@ -21,22 +20,5 @@ void answer(int argc, char** argv);
 // platform can start; this says so in one line instead, with NoDisplayStatus.
 void platformStartMessages(QtMsgType type, const QMessageLogContext& context,
                            const QString& message);
-
-enum class Request { Run, Help, HelpAll, Version, Error };
-
-struct Reading {
-    Request request = Request::Run;
-    QString error;  // for Request::Error: one sentence naming the argument
-};
-
-// What the arguments after the program's name ask for. Qt's options (-style Fusion, -reverse,
-// --platform=offscreen, ...) are accepted and left to Qt.
-Reading read(const QStringList& arguments);
-
-// The text --help prints, and --help-all's, which adds Qt's options.
-QString helpText(const QString& program, bool withQtOptions);
-
-// Whether the arguments or the environment name the platform Qt is to use.
-bool namesPlatform(const QStringList& arguments);
 
 }  // namespace CommandLine
