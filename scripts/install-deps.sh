@@ -21,25 +21,26 @@ case "${1:-test}" in
         ;;
 esac
 
-# What apt-get would install, asked without root: nothing, when all is there.
-missing() {
-    # shellcheck disable=SC2086
-    apt-get --simulate --quiet $profiles build-dep ./ 2>/dev/null | sed -n 's/^Inst \([^ ]*\).*/\1/p'
-    for package in $tour_packages; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || echo "$package"
-    done
-}
+# What apt-get would install, asked without root. Where apt cannot answer yet (no package lists on
+# a fresh machine), everything is installed.
 # shellcheck disable=SC2086
-if apt-get --simulate --quiet $profiles build-dep ./ >/dev/null 2>&1 && [ -z "$(missing)" ]; then
-    exit 0
+if plan=$(apt-get --simulate --quiet $profiles build-dep ./ 2>/dev/null); then
+    missing=$(printf '%s\n' "$plan" | sed -n 's/^Inst \([^ ]*\).*/\1/p' | paste -sd ' ')
+else
+    missing="the build dependencies"
 fi
+for package in $tour_packages; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+        missing="$missing $package"
+done
+[ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
 elif command -v sudo >/dev/null 2>&1; then
     sudo="sudo"
 else
-    echo "Packages are missing and there is neither root nor sudo to install them: $(missing | tr "\n" " ")" >&2
+    echo "Packages are missing and there is neither root nor sudo to install them: $missing" >&2
     exit 1
 fi
 echo "Installing what building$([ -z "$profiles" ] && echo " and testing") need"

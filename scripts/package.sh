@@ -10,10 +10,9 @@ copy="$out/picturelist"
 rm -rf "$copy"
 mkdir -p "$copy"
 cd "$root"
-# The single quotes are for the inner shell.
-# shellcheck disable=SC2016
+# Files deleted but not yet committed are listed too, and passed over.
 git ls-files -z --cached --others --exclude-standard |
-    xargs -0 sh -c 'for file; do [ -e "$file" ] && printf "%s\0" "$file"; done' sh |
-    tar --null --files-from=- --create --file=- | tar --extract --file=- --directory="$copy"
+    tar --null --files-from=- --ignore-failed-read --warning=no-failed-read --create --file=- |
+    tar --extract --file=- --directory="$copy"
 cd "$copy"
 DEB_BUILD_OPTIONS="nocheck parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}" exec dpkg-buildpackage -b -us -uc --build-profiles=nocheck
