@@ -73,6 +73,12 @@ BLUE = (0, 0, 255)
 DOUBLE_CLICK_INTERVAL = 0.5
 
 
+def only_on_a_bare_x_screen(what):
+    """For what is the same on every screen: run once, on a bare X screen, and skipped elsewhere."""
+    if OPTIONS.wayland or OPTIONS.window_manager:
+        raise unittest.SkipTest("%s: tested on a bare X screen" % what)
+
+
 class View:
     """A screenshot seen from the window's client area."""
 
@@ -454,8 +460,7 @@ class KeyboardTest(WindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        if OPTIONS.wayland or OPTIONS.window_manager:
-            raise unittest.SkipTest("the entry each key reaches is the same on every screen: tested on a bare X screen")
+        only_on_a_bare_x_screen("the entry each key reaches is the same on every screen")
         super().setUpClass()
 
     def test_keyboard_moves_searches_opens_and_cancels(self):
@@ -651,8 +656,7 @@ class CommandLineTest(WindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        if OPTIONS.wayland or OPTIONS.window_manager:
-            raise unittest.SkipTest("the command line is the same everywhere: tested on a bare X screen")
+        only_on_a_bare_x_screen("the command line is the same everywhere")
         super().setUpClass()
 
     def setUp(self):
@@ -782,8 +786,7 @@ time.sleep(600)
 
     @classmethod
     def setUpClass(cls):
-        if OPTIONS.wayland or OPTIONS.window_manager:
-            raise unittest.SkipTest("processes are started alike for every screen: tested on a bare X screen")
+        only_on_a_bare_x_screen("processes are started alike for every screen")
 
     def test_a_killed_test_run_leaves_no_server_and_no_program(self):
         driver = subprocess.Popen(
@@ -1041,8 +1044,7 @@ class FontDensityTest(WindowTestCase):
 
     @classmethod
     def setUpClass(cls):
-        if OPTIONS.wayland or OPTIONS.window_manager:
-            raise unittest.SkipTest("the layout inside the window is the same on every screen")
+        only_on_a_bare_x_screen("the layout inside the window is the same on every screen")
         cls.screen = Screen(1600, 1200)
         cls.addClassCleanup(cls.screen.stop)
         cls.screen.start()
