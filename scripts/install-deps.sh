@@ -43,7 +43,11 @@ else
     echo "Packages are missing and there is neither root nor sudo to install them: $missing" >&2
     exit 1
 fi
-echo "Installing what building$([ -z "$profiles" ] && echo " and testing") need"
+if [ -n "$profiles" ]; then
+    echo "Installing what building and the tour need"
+else
+    echo "Installing what building and testing need"
+fi
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 # shellcheck disable=SC2086
