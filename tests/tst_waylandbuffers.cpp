@@ -3,6 +3,7 @@
 // and what the program leaves in its environment. That Qt then paints the title bar without EGL
 // is checked on weston by the end-to-end tests.
 
+#include "Environment.h"
 #include "application/WaylandBuffers.h"
 #include "wayland/QtWaylandClientClasses.h"
 #include "wayland/ShmIntegration.h"
@@ -10,45 +11,6 @@
 #include <QtTest/QtTest>
 
 #include <memory>
-
-namespace {
-
-using Variables = QByteArrayList;  // "NAME=value" entries
-
-WaylandBuffers::Environment environmentOf(const Variables& variables) {
-    return [variables](const char* name) -> std::optional<QByteArray> {
-        const QByteArray prefix = QByteArray(name) + '=';
-        for (const QByteArray& variable : variables) {
-            if (variable.startsWith(prefix))
-                return variable.mid(prefix.size());
-        }
-        return std::nullopt;
-    };
-}
-
-// Sets a variable for the rest of a test function and gives its former state back afterwards.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : name_(name), wasSet_(qEnvironmentVariableIsSet(name)), former_(qgetenv(name)) {
-        qputenv(name, value);
-    }
-    ~ScopedVariable() {
-        if (wasSet_)
-            qputenv(name_, former_);
-        else
-            qunsetenv(name_);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* name_;
-    bool wasSet_;
-    QByteArray former_;
-};
-
-}  // namespace
 
 class tst_WaylandBuffers : public QObject {
     Q_OBJECT
