@@ -72,6 +72,7 @@ bool TApplication::startQt(int& argc, char** argv) {
     CommandLine::answer(argc, argv);
     SessionBus::skipLaunchThatWouldFail();
     KeepLargeBlocksInTheHeap();
+    ReadyTheHeap();
     const bool waylandBuffers = WaylandBuffers::prepare();
     {
         // Joined before any window exists.

@@ -1,17 +1,52 @@
 #include "application/StartupTuning.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
 
+namespace {
+
+constexpr std::size_t LargeBlock = 1024 * 1024;
+// The heap's first part, made ready at once: the main thread's heap holds about 1.3 MiB by the
+// first frame, so none of this is memory the program would not have used.
+constexpr std::size_t ReadyHeap = 960 * 1024;
+
+}  // namespace
+
 // Qt copies a face's whole table of embedded bitmaps each time it makes a font engine, only to see
 // whether there is one. glibc maps each such block afresh and unmaps it when it is freed, so every
-// page of the next one faults in anew; kept in the heap, the next block reuses the pages.
+// page of the next one faults in anew; kept in the heap, the next block reuses the pages. The heap
+// keeps what it has readied below (twice the block, not to give it back on the first free).
 void KeepLargeBlocksInTheHeap() {
 #ifdef __GLIBC__
-    constexpr int LargeBlock = 1024 * 1024;
     mallopt(M_MMAP_THRESHOLD, LargeBlock);
-    mallopt(M_TRIM_THRESHOLD, LargeBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * LargeBlock);
+#endif
+}
+
+// Each page the heap grows by costs a page fault when first written, and on a virtual machine a
+// fault is dear (15 us on the machines of bench/README.md). One request to the kernel readies the
+// heap's first part in one go; its block goes straight back to the heap, which keeps the pages.
+// Kernels before Linux 5.14 do not know the request and leave the pages to fault in as before.
+void ReadyTheHeap() {
+#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+    void* block = std::malloc(ReadyHeap);
+    if (block == nullptr) {
+        return;
+    }
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<std::uintptr_t>(block);
+    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + ReadyHeap) & ~(page - 1);
+    if (end > first) {
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
+    }
+    std::free(block);
 #endif
 }
 

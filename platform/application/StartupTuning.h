@@ -8,6 +8,10 @@
 // pages already faulted in.
 void KeepLargeBlocksInTheHeap();
 
+// Faults in, with one request, the part of the heap that start-up is known to fill. Called after
+// KeepLargeBlocksInTheHeap, which keeps the pages in the heap.
+void ReadyTheHeap();
+
 // Reads the system's font configuration on another core while Qt starts; joined when the thread
 // handed back goes.
 std::jthread ReadFontConfigurationAside();
