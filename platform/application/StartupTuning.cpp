@@ -11,17 +11,17 @@
 
 namespace {
 
-constexpr std::size_t LargeBlock = 1024 * 1024;
-// The heap's first part, made ready at once: the main thread's heap holds about 1.3 MiB by the
+constexpr std::size_t LargeBlock = 2 * 1024 * 1024;
+// The heap's first part, made ready at once. The main thread's heap holds about 1.3 MiB by the
 // first frame, so none of this is memory the program would not have used.
-constexpr std::size_t ReadyHeap = 960 * 1024;
+constexpr std::size_t ReadyHeap = 1216 * 1024;
 
 }  // namespace
 
 // Qt copies a face's whole table of embedded bitmaps each time it makes a font engine, only to see
 // whether there is one. glibc maps each such block afresh and unmaps it when it is freed, so every
 // page of the next one faults in anew; kept in the heap, the next block reuses the pages. The heap
-// keeps what it has readied below (twice the block, not to give it back on the first free).
+// keeps up to twice that free at its top, so that what ReadyTheHeap readies is not given back.
 void KeepLargeBlocksInTheHeap() {
 #ifdef __GLIBC__
     mallopt(M_MMAP_THRESHOLD, LargeBlock);
@@ -39,13 +39,12 @@ void ReadyTheHeap() {
     if (block == nullptr) {
         return;
     }
-    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    const auto start = reinterpret_cast<std::uintptr_t>(block);
-    const std::uintptr_t first = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + ReadyHeap) & ~(page - 1);
-    if (end > first) {
-        madvise(reinterpret_cast<void*>(first), end - first, MADV_POPULATE_WRITE);
-    }
+    // The request takes whole pages: those that lie wholly inside the block.
+    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    auto* const bytes = static_cast<char*>(block);
+    const std::size_t intoPage = reinterpret_cast<std::uintptr_t>(bytes) % page;
+    const std::size_t skip = intoPage == 0 ? 0 : page - intoPage;
+    madvise(bytes + skip, (ReadyHeap - skip) / page * page, MADV_POPULATE_WRITE);
     std::free(block);
 #endif
 }
