@@ -1,10 +1,9 @@
 #include "application/StartupTuning.h"
 
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
+#include "core/PageFaults.h"
 
-#include <cstdint>
+#include <malloc.h>
+
 #include <cstdlib>
 
 #include <fontconfig/fontconfig.h>
@@ -29,22 +28,15 @@ void KeepLargeBlocksInTheHeap() {
 #endif
 }
 
-// Each page the heap grows by costs a page fault when first written, and on a virtual machine a
-// fault is dear (15 us on the machines of bench/README.md). One request to the kernel readies the
-// heap's first part in one go; its block goes straight back to the heap, which keeps the pages.
-// Kernels before Linux 5.14 do not know the request and leave the pages to fault in as before.
+// The heap grows a page at a time as start-up fills it, a page fault each. Its first part is
+// readied in one go instead; the block goes straight back to the heap, which keeps the pages.
 void ReadyTheHeap() {
-#if defined(__GLIBC__) && defined(MADV_POPULATE_WRITE)
+#ifdef __GLIBC__
     void* block = std::malloc(ReadyHeap);
     if (block == nullptr) {
         return;
     }
-    // The request takes whole pages: those that lie wholly inside the block.
-    const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
-    auto* const bytes = static_cast<char*>(block);
-    const std::size_t intoPage = reinterpret_cast<std::uintptr_t>(bytes) % page;
-    const std::size_t skip = intoPage == 0 ? 0 : page - intoPage;
-    madvise(bytes + skip, (ReadyHeap - skip) / page * page, MADV_POPULATE_WRITE);
+    FaultInAtOnce(block, ReadyHeap);
     std::free(block);
 #endif
 }

@@ -1,10 +1,14 @@
 #include "widgets/Forms.h"
 
 #include "core/Dispatch.h"
+#include "core/PageFaults.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QPaintEngine>
+#include <QPaintEvent>
+#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -22,6 +26,8 @@ QAccessibleInterface* FormAccessibility(const QString& /*className*/, QObject* o
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
+    // The window paints its own background (paintEvent says why).
+    setAttribute(Qt::WA_OpaquePaintEvent);
     applyColors();
     // Alt+F4 closes a window in every state and on every desktop. Where the window manager binds
     // the key it never reaches the window; where nothing does (a bare X server, weston), the
@@ -50,6 +56,25 @@ void TForm::applyColors() {
                  color_.isNone() ? scheme.color(QPalette::Window) : color_.resolve(scheme));
     own.setColor(QPalette::WindowText, font_.Color.resolve(scheme));
     setPalette(own);
+}
+
+// The surface Qt paints a window on is new memory each time the window is first shown or grows,
+// and the background is the first thing written to it, page by page, a page fault each. The
+// window readies a new surface in one go before it fills it. The fill is Qt's own: the window
+// colour, copied straight in.
+void TForm::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (const auto* surface = dynamic_cast<const QImage*>(painter.paintEngine()->paintDevice());
+        surface != nullptr && surface->constBits() != readiedSurface_) {
+        readiedSurface_ = surface->constBits();
+        // Faulting in leaves the contents as they are; QImage::bits() could copy the surface.
+        FaultInAtOnce(const_cast<uchar*>(readiedSurface_),
+                      static_cast<std::size_t>(surface->sizeInBytes()));
+    }
+    painter.setCompositionMode(QPainter::CompositionMode_Source);
+    for (const QRect& area : event->region()) {
+        painter.fillRect(area, palette().color(QPalette::Window));
+    }
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {

@@ -45,6 +45,7 @@ signals:
 
 protected:
     bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -59,4 +60,6 @@ private:
     QRect outerBounds_;
     QMargins appliedMargins_;
     bool framed_ = false;
+    // The memory of the last surface the window was painted on.
+    const uchar* readiedSurface_ = nullptr;
 };
