@@ -6,9 +6,10 @@
 //
 // Prints "spawn monotonic_ns=N" just before it starts the program and "first-damage
 // monotonic_ns=N" when the first damage arrives, both on CLOCK_MONOTONIC; the program's own
-// output goes to the same standard output. The program is ended (SIGTERM) once its first damage
-// has arrived, or after a minute; first_damage exits with the program's exit status, 0 when it
-// ended it.
+// output goes to the same standard output. The program is ended (SIGTERM) a little while after
+// its first damage has arrived, long enough for it to print its own report of the frame (on a
+// busy machine the damage can come first), or after a minute; first_damage exits with the
+// program's exit status, 0 when it ended it.
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -75,7 +76,9 @@ int main(int argc, char** argv) {
         _exit(127);
     }
 
+    constexpr long long GraceNanoseconds = 300000000LL;
     const long long started = monotonicNanoseconds();
+    long long damagedAt = 0;
     bool damaged = false;
     bool ended = false;
     int status = 0;
@@ -89,12 +92,15 @@ int main(int argc, char** argv) {
                 XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
                 XFlush(display);
             } else if (event.type == damageEvent + XDamageNotify) {
-                std::printf("first-damage monotonic_ns=%lld\n", monotonicNanoseconds());
+                damagedAt = monotonicNanoseconds();
+                std::printf("first-damage monotonic_ns=%lld\n", damagedAt);
                 std::fflush(stdout);
                 damaged = true;
             }
         }
-        if (!ended && (damaged || monotonicNanoseconds() - started > 60000000000LL)) {
+        const long long now = monotonicNanoseconds();
+        if (!ended && ((damaged && now - damagedAt > GraceNanoseconds) ||
+                       now - started > 60000000000LL)) {
             kill(child, SIGTERM);
             ended = true;
         }

@@ -33,11 +33,12 @@ MIB = 1024.0
 # A start-up that has not ended by then has hung in its tear-down (see run_once).
 HANG_SECONDS = 15
 
-# Targets: the first frame on a window system at most as late as the ordinary Qt program's and at
-# most 1.15 x an empty window's, no more instructions than the ordinary program, peak memory at
-# most 1 MiB above it; one entry at most 20 us, the whole drop-down at most 500 us.
-ORDINARY_RATIO_LIMIT = 1.00
-EMPTY_RATIO_LIMIT = 1.15
+# Targets: on X11 the first frame, as the program reports it and as the server receives it, and
+# the peak memory at most 0.90 x the ordinary Qt program's; no more instructions than it, and
+# elsewhere peak memory at most 1 MiB above it; one entry at most 20 us, the whole drop-down at
+# most 500 us.
+X11_ORDINARY_RATIO_LIMIT = 0.90
+X11_MEMORY_SHARE_LIMIT = 0.90
 # On Wayland the ordinary window pays for EGL and the program does not (platform/wayland/).
 WAYLAND_ORDINARY_RATIO_LIMIT = 0.6
 WAYLAND_MEMORY_SHARE_LIMIT = 0.5
@@ -112,9 +113,9 @@ def run_once(path, env, first_damage=None, attempt=1):
     output = stdout.decode(errors="replace")
     frame = fields_of(output, "first-frame")
     if first_damage is not None and status == 0 and not frame and attempt < 3:
-        # first_damage ends the program at its first damage; on Qt 6.8 the frame now and then
-        # reaches the server before the program's report of it: that start-up is run again.
-        print("%s: ended at its first damage before it reported its frame; run again" % os.path.basename(path),
+        # The frame can reach the server before the program reports it; first_damage leaves the
+        # program time to report it, and a start-up that has not by then is run again.
+        print("%s: ended after its first damage before it reported its frame; run again" % os.path.basename(path),
               file=sys.stderr)
         return run_once(path, env, first_damage, attempt + 1)
     if status != 0 or not frame:
@@ -245,14 +246,14 @@ def report(args, bench_dir, runtime_dir):
         values = [medians[name][key] for name in PROGRAMS]
         picked = [ratios[other][key] for other in OTHERS]
         target, verdict = "", ""
-        ordinary, empty = picked[OTHERS.index("ordinary_qt")], picked[OTHERS.index("empty_qt")]
+        ordinary = picked[OTHERS.index("ordinary_qt")]
         if targets and platform == "weston":
             # Qt's Wayland platform starts EGL for the ordinary window; the program does not.
             target = "<= %.2f x ordinary" % WAYLAND_ORDINARY_RATIO_LIMIT
             verdict = judge(ordinary <= WAYLAND_ORDINARY_RATIO_LIMIT)
         elif targets:
-            target = "<= %.2f x ordinary, <= %.2f x empty" % (ORDINARY_RATIO_LIMIT, EMPTY_RATIO_LIMIT)
-            verdict = judge(ordinary <= ORDINARY_RATIO_LIMIT and empty <= EMPTY_RATIO_LIMIT)
+            target = "<= %.2f x ordinary" % X11_ORDINARY_RATIO_LIMIT
+            verdict = judge(ordinary <= X11_ORDINARY_RATIO_LIMIT)
         row("%s, %s (ms)" % (label, platform), values, picked, 1, target, verdict)
 
     offscreen = dict(env, QT_QPA_PLATFORM="offscreen")
@@ -274,7 +275,7 @@ def report(args, bench_dir, runtime_dir):
     startup_rows("offscreen", medians, ratios, "exit_ms", "  start to exit", False)
     medians, ratios = startup["Xvfb"]
     startup_rows("Xvfb", medians, ratios, "first_damage_ms", "first pixels at the X server", True)
-    startup_rows("Xvfb", medians, ratios, "first_frame_ms", "  first frame in the program", False)
+    startup_rows("Xvfb", medians, ratios, "first_frame_ms", "  first frame in the program", True)
     if "weston" in startup:
         medians, ratios = startup["weston"]
         startup_rows("weston", medians, ratios, "first_frame_ms", "first frame", True)
@@ -287,11 +288,12 @@ def report(args, bench_dir, runtime_dir):
     for platform, (medians, _) in startup.items():
         values = [medians[name]["peak_mib"] for name in PROGRAMS]
         extra = values[0] - medians["ordinary_qt"]["peak_mib"]
-        if platform == "weston":
-            share = values[0] / medians["ordinary_qt"]["peak_mib"]
+        share = values[0] / medians["ordinary_qt"]["peak_mib"]
+        limit = {"weston": WAYLAND_MEMORY_SHARE_LIMIT, "Xvfb": X11_MEMORY_SHARE_LIMIT}.get(platform)
+        if limit is not None:
             row("peak memory at first frame, %s (MiB)" % platform, values,
-                target="<= %.2f x ordinary" % WAYLAND_MEMORY_SHARE_LIMIT,
-                verdict="%s (%.2f x)" % (judge(share <= WAYLAND_MEMORY_SHARE_LIMIT), share))
+                target="<= %.2f x ordinary" % limit,
+                verdict="%s (%.2f x)" % (judge(share <= limit), share))
         else:
             row("peak memory at first frame, %s (MiB)" % platform, values, target="<= ordinary + 1 MiB",
                 verdict="%s (%+.1f MiB)" % (judge(extra <= MEMORY_EXTRA_LIMIT_MIB), extra))
