@@ -10,10 +10,10 @@
 
 namespace {
 
-constexpr std::size_t LargeBlock = 2 * 1024 * 1024;
+constexpr std::size_t LargeBlock = std::size_t{2} * 1024 * 1024;
 // The heap's first part, made ready at once. The main thread's heap holds about 1.3 MiB by the
 // first frame, so none of this is memory the program would not have used.
-constexpr std::size_t ReadyHeap = 1216 * 1024;
+constexpr std::size_t ReadyHeap = std::size_t{1216} * 1024;
 
 }  // namespace
 
