@@ -1,7 +1,7 @@
 // Memory made ready in one request to the kernel. A page of memory costs a page fault when it
 // is first written, and on a virtual machine a fault is dear (about 15 us on the machines of
-// bench/README.md, against well under 1 us on bare metal); where a block is known to be
-// written whole, readying it at once saves all but one of them.
+// bench/README.md, a fraction of that on bare metal); where a block is known to be written
+// whole, one request does the work of a fault a page.
 #pragma once
 
 #include <cstddef>
