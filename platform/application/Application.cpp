@@ -71,7 +71,6 @@ void TApplication::Initialize(int& argc, char** argv) {
 bool TApplication::startQt(int& argc, char** argv) {
     CommandLine::answer(argc, argv);
     SessionBus::skipLaunchThatWouldFail();
-    KeepLargeBlocksInTheHeap();
     ReadyTheHeap();
     const bool waylandBuffers = WaylandBuffers::prepare();
     {

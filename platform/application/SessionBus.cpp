@@ -12,33 +12,23 @@ constexpr char OwnFolder[] = "/usr/bin";
 // The search path of the C library's execvp where PATH is not set.
 constexpr char DefaultSearchPath[] = "/bin:/usr/bin";
 
-bool nonEmpty(const std::optional<QByteArray>& value) {
-    return value && !value->isEmpty();
-}
-
-std::optional<QByteArray> processEnvironment(const char* name) {
-    if (!qEnvironmentVariableIsSet(name)) {
-        return std::nullopt;
-    }
-    return qgetenv(name);
-}
-
 }  // namespace
 
 bool launchWouldFail(const Environment& environment, const FileTest& isFile,
                      const FileTest& isProgram) {
-    if (nonEmpty(environment("DBUS_SESSION_BUS_ADDRESS"))) {
+    using ProcessEnvironment::nonEmpty;
+    if (nonEmpty(environment, "DBUS_SESSION_BUS_ADDRESS")) {
         return false;
     }
     // D-Bus takes the user's bus from the runtime folder before it tries to start one; whatever
     // the file there is, D-Bus is left to decide.
-    const std::optional<QByteArray> runtimeFolder = environment("XDG_RUNTIME_DIR");
-    if (nonEmpty(runtimeFolder) &&
+    if (const std::optional<QByteArray> runtimeFolder = environment("XDG_RUNTIME_DIR");
+        runtimeFolder && !runtimeFolder->isEmpty() &&
         isFile(QString::fromLocal8Bit(*runtimeFolder) + QStringLiteral("/bus"))) {
         return false;
     }
     // Without a display D-Bus gives up before it forks.
-    if (!nonEmpty(environment("DISPLAY"))) {
+    if (!nonEmpty(environment, "DISPLAY")) {
         return false;
     }
     const std::optional<QByteArray> path = environment("PATH");
@@ -58,7 +48,7 @@ bool launchWouldFail(const Environment& environment, const FileTest& isFile,
 
 void skipLaunchThatWouldFail() {
     const bool wouldFail = launchWouldFail(
-        processEnvironment, [](const QString& path) { return QFileInfo::exists(path); },
+        ProcessEnvironment::read, [](const QString& path) { return QFileInfo::exists(path); },
         [](const QString& path) {
             const QFileInfo file(path);
             return file.isFile() && file.isExecutable();

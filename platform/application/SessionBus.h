@@ -5,16 +5,15 @@
 // a bare X server, a test machine) the start cannot work; this finds that case beforehand.
 #pragma once
 
-#include <QByteArray>
+#include "application/ProcessEnvironment.h"
+
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 namespace SessionBus {
 
-// The value of an environment variable, or nothing when it is not set.
-using Environment = std::function<std::optional<QByteArray>(const char* name)>;
+using Environment = ProcessEnvironment::Reader;
 // Whether a file exists at the path; for dbus-launch, whether it can be run.
 using FileTest = std::function<bool(const QString& path)>;
 

@@ -20,18 +20,14 @@ constexpr std::size_t ReadyHeap = std::size_t{1216} * 1024;
 // Qt copies a face's whole table of embedded bitmaps each time it makes a font engine, only to see
 // whether there is one. glibc maps each such block afresh and unmaps it when it is freed, so every
 // page of the next one faults in anew; kept in the heap, the next block reuses the pages. The heap
-// keeps up to twice that free at its top, so that what ReadyTheHeap readies is not given back.
-void KeepLargeBlocksInTheHeap() {
-#ifdef __GLIBC__
-    mallopt(M_MMAP_THRESHOLD, LargeBlock);
-    mallopt(M_TRIM_THRESHOLD, 2 * LargeBlock);
-#endif
-}
-
+// keeps up to twice that free at its top, so that the part readied below is not given back.
+//
 // The heap grows a page at a time as start-up fills it, a page fault each. Its first part is
 // readied in one go instead; the block goes straight back to the heap, which keeps the pages.
 void ReadyTheHeap() {
 #ifdef __GLIBC__
+    mallopt(M_MMAP_THRESHOLD, LargeBlock);
+    mallopt(M_TRIM_THRESHOLD, 2 * LargeBlock);
     void* block = std::malloc(ReadyHeap);
     if (block == nullptr) {
         return;

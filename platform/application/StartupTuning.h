@@ -4,12 +4,8 @@
 
 #include <thread>
 
-// Start-up frees and makes again large short-lived blocks; kept in the heap for the run, they reuse
-// pages already faulted in.
-void KeepLargeBlocksInTheHeap();
-
-// Faults in, with one request, the part of the heap that start-up is known to fill. Called after
-// KeepLargeBlocksInTheHeap, which keeps the pages in the heap.
+// Readies the heap for start-up: large short-lived blocks are kept in it for the run, to reuse
+// pages already faulted in, and the part start-up is known to fill is faulted in with one request.
 void ReadyTheHeap();
 
 // Reads the system's font configuration on another core while Qt starts; joined when the thread

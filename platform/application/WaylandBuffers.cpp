@@ -18,11 +18,6 @@ namespace WaylandBuffers {
 
 namespace {
 
-bool nonEmpty(const Environment& environment, const char* name) {
-    const std::optional<QByteArray> value = environment(name);
-    return value && !value->isEmpty();
-}
-
 // The platform Qt tries first: the first name in QT_QPA_PLATFORM's list (before any arguments),
 // or, without it, Wayland wherever a Wayland display or session is announced. Only the generic
 // "wayland" platform reads the variable; "wayland-egl" starts EGL whatever it says.
@@ -39,13 +34,6 @@ bool waylandFirst(const Environment& environment) {
     }
     return environment("WAYLAND_DISPLAY").has_value() ||
            environment("XDG_SESSION_TYPE").value_or(QByteArray()) == "wayland";
-}
-
-std::optional<QByteArray> processEnvironment(const char* name) {
-    if (!qEnvironmentVariableIsSet(name)) {
-        return std::nullopt;
-    }
-    return qgetenv(name);
 }
 
 #ifdef PICTURELIST_WAYLAND_SHM_MODULE
@@ -75,7 +63,7 @@ bool wanted(const Environment& environment, const char* runtimeQtVersion) {
     }
     // A value the user gave is the user's choice; Qt itself takes an empty one as unset.
     for (const char* choice : {Variable, "QT_WAYLAND_DISABLE_WINDOWDECORATION", "QT_WIDGETS_RHI"}) {
-        if (nonEmpty(environment, choice)) {
+        if (ProcessEnvironment::nonEmpty(environment, choice)) {
             return false;
         }
     }
@@ -84,7 +72,7 @@ bool wanted(const Environment& environment, const char* runtimeQtVersion) {
 
 bool prepare() {
 #ifdef PICTURELIST_WAYLAND_SHM_MODULE
-    if (!wanted(processEnvironment, qVersion())) {
+    if (!wanted(ProcessEnvironment::read, qVersion())) {
         return false;
     }
     // Kept loaded for the rest of the run: Qt holds the integration it makes from it.

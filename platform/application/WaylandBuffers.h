@@ -3,18 +3,14 @@
 // Wayland, only on the Qt it was built against, and never over a choice the user has made.
 #pragma once
 
-#include <QByteArray>
-
-#include <functional>
-#include <optional>
+#include "application/ProcessEnvironment.h"
 
 namespace WaylandBuffers {
 
 // The variable Qt's Wayland platform reads, once, to choose its client-buffer integration.
 inline constexpr char Variable[] = "QT_WAYLAND_CLIENT_BUFFER_INTEGRATION";
 
-// The value of an environment variable, or nothing when it is not set.
-using Environment = std::function<std::optional<QByteArray>(const char* name)>;
+using Environment = ProcessEnvironment::Reader;
 
 // Whether a program starting now, in this environment and on this version of Qt, should use the
 // integration: only where Qt's generic Wayland platform comes first, only on the Qt the program
