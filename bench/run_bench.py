@@ -73,8 +73,10 @@ def base_environment(runtime_dir):
 
 def start_weston(runtime_dir):
     """A headless weston drawing in software, or None when weston or Qt's Wayland plugin is missing."""
-    plugin = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
-    if shutil.which("weston") is None or not os.path.exists(plugin):
+    # Qt's Wayland platform plugin: one for each buffer integration up to Qt 6.8, one for all later.
+    folder = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/"
+    plugins = [folder + name for name in ("libqwayland-generic.so", "libqwayland.so")]
+    if shutil.which("weston") is None or not any(os.path.exists(plugin) for plugin in plugins):
         return None, None
     socket = "picturelist-bench"
     server = subprocess.Popen(
