@@ -10,6 +10,7 @@ pictures or with other parts of the same screenshot, never with a stored screens
 
 import argparse
 import contextlib
+import glob
 import json
 import os
 import shutil
@@ -609,8 +610,8 @@ class GnomeSettingsTest(WindowTestCase):
 class WaylandBuffersTest(WindowTestCase):
     """On Wayland the window is painted in shared memory, and Qt draws its title bar without
     starting EGL: no Mesa driver is loaded. On Qt 6.4 the program's own module sees to that,
-    where the build made it (beside the program); later Qt starts EGL only for what draws with
-    it. A user's own choice of integration or of no title bars is Qt's to follow, and then Qt
+    where the build made it (beside the program, or in its library folder once installed); later
+    Qt starts EGL only for what draws with it. A user's own choice of integration or of no title bars is Qt's to follow, and then Qt
     starts as it always does: Qt 6.4 starts EGL for a chosen integration at once."""
 
     @classmethod
@@ -628,7 +629,11 @@ class WaylandBuffersTest(WindowTestCase):
 
     def test_start_with_and_without_the_shared_memory_integration(self):
         # The program's environment, whether Mesa is loaded, whether Qt draws the title bar.
-        module = os.path.exists(os.path.join(os.path.dirname(OPTIONS.program), "picturelist-wayland-shm.so"))
+        # Beside the program in the build folder; in the program's library folder once installed.
+        folder = os.path.dirname(OPTIONS.program)
+        module = os.path.exists(os.path.join(folder, "picturelist-wayland-shm.so")) or bool(
+            glob.glob(os.path.join(folder, "..", "lib", "*", "picturelist", "modules", "picturelist-wayland-shm.so"))
+        )
         self.assertEqual(module, OPTIONS.qt_version == (6, 4, 2), "the module is built for Qt 6.4.2 alone")
         cases = [
             ({}, False, True),
