@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The Debian package: built the Debian way, installed on this machine, started, removed again.
+"""The Debian package: built the Debian way, installed on this machine, started, removed again;
+its autopkgtests run against it.
 
     test_package.py --source . [--wayland-module]
 
@@ -45,7 +46,7 @@ APPSTREAM_ACCEPTED = ["--override=cid-desktopapp-is-not-rdns=info"]
 # apt-get waits this long for another apt-get or dpkg on the machine to finish.
 LOCK_TIMEOUT = 240
 
-OPTIONS = argparse.Namespace(deb=None, changes=None, sudo=None, wayland_module=False)
+OPTIONS = argparse.Namespace(deb=None, changes=None, tree=None, sudo=None, wayland_module=False)
 
 
 def run(args, **kwargs):
@@ -238,6 +239,40 @@ class InstalledPackageTest(unittest.TestCase):
             self.assertEqual(program.wait_for_exit(), 0, program.output())
 
 
+class AutopkgtestTest(unittest.TestCase):
+    """The tests that run the installed program (debian/tests/control), run by autopkgtest against
+    the package as Debian's CI runs them. On this machine itself (autopkgtest's null runner): the
+    tests start their own display servers and session buses, and need no machine of their own."""
+
+    def test_autopkgtests_pass(self):
+        before = installed_packages()
+        try:
+            with tempfile.TemporaryDirectory(prefix="autopkgtest-") as output:
+                checked = subprocess.run(
+                    [*OPTIONS.sudo, "autopkgtest", "--output-dir", output, OPTIONS.deb, OPTIONS.tree + "/", "--", "null"],
+                    capture_output=True,
+                    text=True,
+                    timeout=1800,
+                )
+                summary_path = os.path.join(output, "summary")
+                summary = open(summary_path, encoding="utf-8").read() if os.path.exists(summary_path) else ""
+        finally:
+            # autopkgtest leaves what it installed behind; the machine is left as it was.
+            brought_in = sorted(installed_packages() - before)
+            if brought_in:
+                apt_get("remove", *brought_in)
+        self.assertEqual(checked.returncode, 0, summary + checked.stdout[-5000:] + checked.stderr[-5000:])
+        # Every test ran and passed, none was skipped.
+        results = dict(line.split()[:2] for line in summary.splitlines() if line.strip())
+        self.assertEqual(set(results.values()), {"PASS"}, summary)
+        self.assertEqual(set(results), {"e2e-bare", "e2e-openbox", "e2e-wayland", "accessibility", "orca"})
+
+
+def installed_packages():
+    listing = run(["dpkg-query", "-W", "-f", "${db:Status-Abbrev} ${Package}\n"]).stdout
+    return {line.split()[1] for line in listing.splitlines() if line[1:2] not in ("n", "c")}
+
+
 def root_command():
     """How this process runs a command as root: directly, through sudo, or not at all."""
     if os.geteuid() == 0:
@@ -273,6 +308,8 @@ def main():
         if len(debs) != 1 or len(changes) != 1:
             sys.exit("the build made %s instead of one package and its changes" % (debs + changes or "nothing"))
         OPTIONS.deb, OPTIONS.changes = debs[0], changes[0]
+        # The copy of the sources the package was built from, whose debian/tests autopkgtest reads.
+        OPTIONS.tree = os.path.join(scratch, PACKAGE)
         print("package:", os.path.basename(OPTIONS.deb))
         # apt-get hands a local package to its unprivileged download user, who must reach it.
         os.chmod(scratch, 0o755)
