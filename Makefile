@@ -1,9 +1,10 @@
 # The two commands a person needs: `make run` and `make test`. Both install what is missing
-# (Debian 12 or 13, through apt-get: scripts/install-deps.sh), configure and build first. Each
+# (Debian 12 or 13, through apt-get: scripts/install-deps.sh), configure and build first; `make
+# run` installs the tour's tools only where there is no display. Each
 # build is a preset of CMakePresets.json, which Qt Creator and `cmake --preset` read too.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-unit build program deps deps-run tour clean bench
+.PHONY: run test test-unit build program deps deps-run deps-package tour clean bench
 
 run: program
 	@scripts/start.sh build
@@ -30,6 +31,9 @@ deps:
 
 deps-run:
 	@scripts/install-deps.sh run
+
+deps-package:
+	@scripts/install-deps.sh package
 
 # Benchmarks (bench/README.md): a Release build of their own, then one table of medians and ratios.
 bench: deps
@@ -69,7 +73,7 @@ fuzz: deps
 # `sudo apt-get install ./build/package/picturelist_*.deb`. test-package builds it, checks it,
 # installs and removes it, and builds it twice more to see that it comes out the same.
 .PHONY: package test-package
-package: deps
+package: deps-package
 	scripts/package.sh build/package
 
 test-package: build
