@@ -41,7 +41,9 @@ bench: deps
 	cmake --build --preset bench -j$(JOBS)
 	PYTHONPATH=$(CURDIR)/tests/support/python /usr/bin/python3 bench/run_bench.py build-bench $(BENCH_ARGS)
 
+# The tour needs its virtual screen whether there is a display or not.
 tour: program
+	@scripts/install-deps.sh tour
 	@scripts/tour.sh build/picturelist
 
 clean:

@@ -4,6 +4,7 @@
 #         (Debian's nocheck build profile) and the package's Recommends (the caption's Chinese
 #         face, Qt's Wayland plugin); on a machine without a display, also what the run command's
 #         tour of the program on a virtual screen needs, and nothing of it where there is one.
+#   tour  that and the tour's tools, display or not (make tour).
 #   package building the Debian package (make package): Build-Depends but the unit tests'.
 #   test  (the default) everything the tests need besides: the whole of Build-Depends, the Depends
 #         of the tests that run the installed program (debian/tests/control), the tour's tools and
@@ -57,14 +58,16 @@ has_display() {
 
 recommends=$(field_packages debian/control Recommends)
 case "${1:-test}" in
-    run)
+    run | tour)
         profiles="--build-profiles=nocheck"
-        if has_display; then
+        if [ "$1" = run ] && has_display; then
             packages=$recommends
             why="to build the program (debian/control's Build-Depends) and to run it ($recommends)"
         else
+            tour_why=""
+            [ "$1" = run ] && tour_why=", as there is no display,"
             packages="$recommends $tour_packages"
-            why="to build the program (debian/control's Build-Depends), to run it ($recommends) and, as there is no display, to tour it on a virtual screen ($tour_packages)"
+            why="to build the program (debian/control's Build-Depends), to run it ($recommends) and${tour_why} to tour it on a virtual screen ($tour_packages)"
         fi
         ;;
     package)
@@ -80,7 +83,7 @@ case "${1:-test}" in
         why="to build the program and run every test: debian/control's Build-Depends, what the tests of the installed program need (debian/tests/control), the tour's tools and the developers' (sanitizers, fuzzer, clang-tidy, benchmarks, package checks)"
         ;;
     *)
-        echo "usage: $0 [run|package|test]" >&2
+        echo "usage: $0 [run|tour|package|test]" >&2
         exit 2
         ;;
 esac
