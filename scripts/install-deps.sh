@@ -57,6 +57,7 @@ has_display() {
 }
 
 recommends=$(field_packages debian/control Recommends)
+test_packages=""
 case "${1:-test}" in
     run | tour)
         profiles="--build-profiles=nocheck"
@@ -77,9 +78,12 @@ case "${1:-test}" in
         ;;
     test)
         profiles=""
-        installed_tests=$(field_packages debian/tests/control Depends)
-        # shellcheck disable=SC2086
-        packages=$(printf '%s\n' $recommends $tour_packages $installed_tests $developer_packages | sort -u | paste -sd ' ')
+        packages="$recommends $tour_packages"
+        # Without what they recommend, as autopkgtest installs a test's Depends: Orca, for one,
+        # recommends a Braille display's daemon, which holds it up at start where none is attached.
+        # shellcheck disable=SC2046,SC2086
+        test_packages=$(printf '%s\n' $(field_packages debian/tests/control Depends) $developer_packages |
+            sort -u | paste -sd ' ')
         why="to build the program and run every test: debian/control's Build-Depends, what the tests of the installed program need (debian/tests/control), the tour's tools and the developers' (sanitizers, fuzzer, clang-tidy, benchmarks, package checks)"
         ;;
     *)
@@ -90,13 +94,14 @@ esac
 
 # Where apt cannot answer yet (no package lists on a fresh machine), everything is installed.
 # shellcheck disable=SC2086
-if build=$(planned $profiles build-dep ./) && others=$(planned install $packages); then
-    missing=$(printf '%s\n' $build $others | sort -u | paste -sd ' ')
+if build=$(planned $profiles build-dep ./) && others=$(planned install $packages) &&
+    tests=$(planned install --no-install-recommends $test_packages); then
+    missing=$(printf '%s\n' $build $others $tests | sort -u | paste -sd ' ')
     [ -z "$missing" ] && exit 0
     count="$(echo "$missing" | wc -w) packages"
 else
     # shellcheck disable=SC2086
-    missing="$(not_installed $packages)"
+    missing="$(not_installed $packages $test_packages)"
     count="what is missing"
 fi
 
@@ -113,6 +118,8 @@ export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -q
 # shellcheck disable=SC2086
 [ -z "$packages" ] || $sudo apt-get install -y -q $packages
+# shellcheck disable=SC2086
+[ -z "$test_packages" ] || $sudo apt-get install -y -q --no-install-recommends $test_packages
 # shellcheck disable=SC2086
 $sudo apt-get build-dep -y -q $profiles ./
 # Font packages installed after fontconfig's own trigger ran leave the system's font cache stale:
