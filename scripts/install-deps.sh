@@ -79,8 +79,8 @@ case "${1:-test}" in
     test)
         profiles=""
         packages="$recommends $tour_packages"
-        # Without what they recommend, as autopkgtest installs a test's Depends: Orca, for one,
-        # recommends a Braille display's daemon, which holds it up at start where none is attached.
+        # Without what they recommend, as autopkgtest installs a test's Depends: that would be some
+        # 150 packages more, which no test uses.
         # shellcheck disable=SC2046,SC2086
         test_packages=$(printf '%s\n' $(field_packages debian/tests/control Depends) $developer_packages |
             sort -u | paste -sd ' ')
