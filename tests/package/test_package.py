@@ -13,6 +13,7 @@ installs it removes at the end, including any package apt-get brought in for it.
 import argparse
 import glob
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -245,7 +246,10 @@ class AutopkgtestTest(unittest.TestCase):
     tests start their own display servers and session buses, and need no machine of their own."""
 
     def test_autopkgtests_pass(self):
-        before = installed_packages()
+        # Only what autopkgtest installs for the tests is removed again, never a package someone
+        # else installs meanwhile.
+        plan = apt_get("install", "--simulate", "--no-install-recommends", OPTIONS.deb, *test_depends()).stdout
+        brought_in = [line.split()[1] for line in plan.splitlines() if line.startswith("Inst ")]
         try:
             with tempfile.TemporaryDirectory(prefix="autopkgtest-") as output:
                 checked = subprocess.run(
@@ -258,9 +262,9 @@ class AutopkgtestTest(unittest.TestCase):
                 summary = open(summary_path, encoding="utf-8").read() if os.path.exists(summary_path) else ""
         finally:
             # autopkgtest leaves what it installed behind; the machine is left as it was.
-            brought_in = sorted(installed_packages() - before)
-            if brought_in:
-                apt_get("remove", *brought_in)
+            installed = [name for name in brought_in if is_installed(name)]
+            if installed:
+                apt_get("remove", *installed)
         self.assertEqual(checked.returncode, 0, summary + checked.stdout[-5000:] + checked.stderr[-5000:])
         # Every test ran and passed, none was skipped.
         results = dict(line.split()[:2] for line in summary.splitlines() if line.strip())
@@ -268,9 +272,27 @@ class AutopkgtestTest(unittest.TestCase):
         self.assertEqual(set(results), {"e2e-bare", "e2e-openbox", "e2e-wayland", "accessibility", "orca"})
 
 
-def installed_packages():
-    listing = run(["dpkg-query", "-W", "-f", "${db:Status-Abbrev} ${Package}\n"]).stdout
-    return {line.split()[1] for line in listing.splitlines() if line[1:2] not in ("n", "c")}
+def test_depends():
+    """The packages debian/tests/control's Depends name: the first of each set of alternatives,
+    without versions, and not the package itself ("@")."""
+    names = set()
+    field = None
+    with open(os.path.join(OPTIONS.tree, "debian", "tests", "control"), encoding="utf-8") as stream:
+        for line in stream:
+            if line.startswith("#"):
+                continue
+            if not line.strip():
+                field = None
+                continue
+            if not line[0].isspace():
+                field, _, line = line.partition(":")
+                field = field.strip().lower()
+            if field == "depends":
+                for item in line.split(","):
+                    name = re.split(r"[\s(\[<|]", item.strip(), maxsplit=1)[0]
+                    if name and name != "@":
+                        names.add(name)
+    return sorted(names)
 
 
 def root_command():
