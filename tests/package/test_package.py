@@ -258,18 +258,29 @@ class AutopkgtestTest(unittest.TestCase):
                     text=True,
                     timeout=1800,
                 )
-                summary_path = os.path.join(output, "summary")
-                summary = open(summary_path, encoding="utf-8").read() if os.path.exists(summary_path) else ""
+                summary = read_if_there(os.path.join(output, "summary"))
+                # What each failed test wrote, to say why.
+                for line in summary.splitlines():
+                    if line.split()[1:2] == ["FAIL"]:
+                        name = line.split()[0]
+                        summary += "\n== %s:\n%s" % (name, read_if_there(os.path.join(output, name + "-stderr"))[-5000:])
         finally:
             # autopkgtest leaves what it installed behind; the machine is left as it was.
             installed = [name for name in brought_in if is_installed(name)]
             if installed:
                 apt_get("remove", *installed)
-        self.assertEqual(checked.returncode, 0, summary + checked.stdout[-5000:] + checked.stderr[-5000:])
+        self.assertEqual(checked.returncode, 0, summary + "\n" + checked.stderr[-3000:])
         # Every test ran and passed, none was skipped.
         results = dict(line.split()[:2] for line in summary.splitlines() if line.strip())
         self.assertEqual(set(results.values()), {"PASS"}, summary)
         self.assertEqual(set(results), {"e2e-bare", "e2e-openbox", "e2e-wayland", "accessibility", "orca"})
+
+
+def read_if_there(path):
+    if not os.path.exists(path):
+        return ""
+    with open(path, encoding="utf-8", errors="replace") as stream:
+        return stream.read()
 
 
 def test_depends():
