@@ -350,7 +350,12 @@ def main():
         # The tests' own driver, as CTest found it.
         "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
     }
-    sys.exit(subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=600).returncode)
+    # The accessibility bus the session starts puts its socket in the runtime folder, or in the
+    # home folder's cache where there is none: one of the session's own keeps apart two runs at once
+    # by the same user.
+    with tempfile.TemporaryDirectory(prefix="orca-session-") as runtime:
+        env["XDG_RUNTIME_DIR"] = runtime
+        sys.exit(subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=600).returncode)
 
 
 if __name__ == "__main__":
