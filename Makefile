@@ -1,9 +1,10 @@
 # The two commands a person needs: `make run` and `make test`. Both install what is missing
-# (Debian 12 or 13, through apt-get: scripts/install-deps.sh), configure and build first. Each
+# (Debian 12 or 13, through apt-get: scripts/install-deps.sh), configure and build first; `make
+# run` installs the tour's tools only where there is no display. Each
 # build is a preset of CMakePresets.json, which Qt Creator and `cmake --preset` read too.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-unit build program deps deps-run tour clean bench
+.PHONY: run test test-unit build program deps deps-run deps-package tour clean bench
 
 run: program
 	@scripts/start.sh build
@@ -31,13 +32,18 @@ deps:
 deps-run:
 	@scripts/install-deps.sh run
 
+deps-package:
+	@scripts/install-deps.sh package
+
 # Benchmarks (bench/README.md): a Release build of their own, then one table of medians and ratios.
 bench: deps
 	cmake --preset bench
 	cmake --build --preset bench -j$(JOBS)
 	PYTHONPATH=$(CURDIR)/tests/support/python /usr/bin/python3 bench/run_bench.py build-bench $(BENCH_ARGS)
 
+# The tour needs its virtual screen whether there is a display or not.
 tour: program
+	@scripts/install-deps.sh tour
 	@scripts/tour.sh build/picturelist
 
 clean:
@@ -69,7 +75,7 @@ fuzz: deps
 # `sudo apt-get install ./build/package/picturelist_*.deb`. test-package builds it, checks it,
 # installs and removes it, and builds it twice more to see that it comes out the same.
 .PHONY: package test-package
-package: deps
+package: deps-package
 	scripts/package.sh build/package
 
 test-package: build

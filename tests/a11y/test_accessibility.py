@@ -317,7 +317,12 @@ def run_inside_session(screen):
     }
     inner = ["/usr/bin/python3", os.path.abspath(__file__), "--inside", "--program", OPTIONS.program]
     inner += ["--qt-version", ".".join(map(str, OPTIONS.qt_version))]
-    return subprocess.run(["dbus-run-session", "--", *inner], env=env, timeout=600).returncode
+    # The accessibility bus the session starts puts its socket in the runtime folder, or in the
+    # home folder's cache where there is none: one of the session's own keeps apart two runs at once
+    # by the same user.
+    with tempfile.TemporaryDirectory(prefix="accessibility-session-") as runtime:
+        env["XDG_RUNTIME_DIR"] = runtime
+        return subprocess.run(["dbus-run-session", "--", *inner], env=env, timeout=600).returncode
 
 
 def main():

@@ -48,6 +48,16 @@ SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{")
 BRAILLE = re.compile(r"BRAILLE LINE:\s+'(.*)'$")
 
 
+# How long a run waits for the Orcas of other runs by the same user to end.
+OTHER_ORCAS_TIMEOUT = 120.0
+
+
+def other_orcas():
+    """The process ids of the Orcas this user runs, as Orca itself finds them."""
+    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
+    return found.stdout.split()
+
+
 class OrcaLog:
     """Orca's debug log, read line by line from a pseudo-terminal as Orca writes it."""
 
@@ -197,20 +207,34 @@ class Orca:
                 "GSETTINGS_BACKEND": "memory",
             }
         )
-        self.process = subprocess.Popen(
-            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path],
-            env=env,
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            start_new_session=True,
-        )
-        # Orca 43 (Debian 12) and Orca 48 (Debian 13) say they are ready in words of their own.
-        started = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
-        ready = self.log.wait_for(
-            lambda lines: any(word in line for line in lines for word in started) or self.process.poll() is not None,
-            DEFAULT_TIMEOUT,
-        )
+        # Orca starts only where no other Orca of the same user runs, on the whole machine: one
+        # run of this test beside another as the same user waits for the other's Orca to end.
+        deadline = time.monotonic() + OTHER_ORCAS_TIMEOUT
+        while True:
+            wait_until(
+                lambda: not other_orcas(),
+                timeout=max(0.0, deadline - time.monotonic()),
+                interval=0.5,
+                what="the other Orcas of this user to end (%s)" % " ".join(other_orcas()),
+            )
+            self.process = subprocess.Popen(
+                ["orca", "--user-prefs", prefs, "--debug-file", self.log.path],
+                env=env,
+                stdin=subprocess.DEVNULL,
+                stdout=subprocess.DEVNULL,
+                stderr=subprocess.DEVNULL,
+                start_new_session=True,
+            )
+            # Orca 43 (Debian 12) and Orca 48 (Debian 13) say they are ready in words of their own.
+            started = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
+            ready = self.log.wait_for(
+                lambda lines: any(word in line for line in lines for word in started)
+                or self.process.poll() is not None,
+                DEFAULT_TIMEOUT,
+            )
+            if self.process.poll() is not None and other_orcas() and time.monotonic() < deadline:
+                continue  # another Orca started meanwhile, and this one gave way
+            break
         if not ready or self.process.poll() is not None:
             raise DriveError("Orca did not start:\n" + "\n".join(self.log.since(0)[-30:]))
 
@@ -350,7 +374,12 @@ def main():
         # The tests' own driver, as CTest found it.
         "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
     }
-    sys.exit(subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=600).returncode)
+    # The accessibility bus the session starts puts its socket in the runtime folder, or in the
+    # home folder's cache where there is none: one of the session's own keeps apart two runs at once
+    # by the same user.
+    with tempfile.TemporaryDirectory(prefix="orca-session-") as runtime:
+        env["XDG_RUNTIME_DIR"] = runtime
+        sys.exit(subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=600).returncode)
 
 
 if __name__ == "__main__":

@@ -862,7 +862,7 @@ class LiveSchemeChangeTest(WindowTestCase):
     GNOME (on Wayland, where GTK reads its settings itself): gsettings changes the interface
     settings through dconf; Qt 6.4's GTK theme reads its palette only at start, so the running
     window keeps its scheme and the next start takes the new one; Qt 6.8's repaints it at once.
-    Both on a session bus of the test's own. The README says the same."""
+    Both on a session bus of the test's own. The user's guide (docs/user-guide.md) says the same."""
 
     LIGHT = {"Window": (239, 240, 241), "View": (252, 252, 252), "Button": (239, 240, 241)}
     DARK = {"Window": (49, 54, 59), "View": (35, 38, 41), "Button": (49, 54, 59)}

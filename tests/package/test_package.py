@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The Debian package: built the Debian way, installed on this machine, started, removed again.
+"""The Debian package: built the Debian way, installed on this machine, started, removed again;
+its autopkgtests run against it.
 
     test_package.py --source .
 
@@ -12,6 +13,7 @@ installs it removes at the end, including any package apt-get brought in for it.
 import argparse
 import glob
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -41,7 +43,7 @@ APPSTREAM_ACCEPTED = ["--override=cid-desktopapp-is-not-rdns=info"]
 # apt-get waits this long for another apt-get or dpkg on the machine to finish.
 LOCK_TIMEOUT = 240
 
-OPTIONS = argparse.Namespace(deb=None, changes=None, sudo=None)
+OPTIONS = argparse.Namespace(deb=None, changes=None, tree=None, sudo=None)
 
 
 def run(args, **kwargs):
@@ -229,6 +231,72 @@ class InstalledPackageTest(unittest.TestCase):
             self.assertEqual(program.wait_for_exit(), 0, program.output())
 
 
+class AutopkgtestTest(unittest.TestCase):
+    """The tests that run the installed program (debian/tests/control), run by autopkgtest against
+    the package as Debian's CI runs them. On this machine itself (autopkgtest's null runner): the
+    tests start their own display servers and session buses, and need no machine of their own."""
+
+    def test_autopkgtests_pass(self):
+        # Only what autopkgtest installs for the tests is removed again, never a package someone
+        # else installs meanwhile.
+        plan = apt_get("install", "--simulate", "--no-install-recommends", OPTIONS.deb, *test_depends()).stdout
+        brought_in = [line.split()[1] for line in plan.splitlines() if line.startswith("Inst ")]
+        try:
+            with tempfile.TemporaryDirectory(prefix="autopkgtest-") as output:
+                checked = subprocess.run(
+                    [*OPTIONS.sudo, "autopkgtest", "--output-dir", output, OPTIONS.deb, OPTIONS.tree + "/", "--", "null"],
+                    capture_output=True,
+                    text=True,
+                    timeout=1800,
+                )
+                summary = read_if_there(os.path.join(output, "summary"))
+                # What each failed test wrote, to say why.
+                for line in summary.splitlines():
+                    if line.split()[1:2] == ["FAIL"]:
+                        name = line.split()[0]
+                        summary += "\n== %s:\n%s" % (name, read_if_there(os.path.join(output, name + "-stderr"))[-5000:])
+        finally:
+            # autopkgtest leaves what it installed behind; the machine is left as it was.
+            installed = [name for name in brought_in if is_installed(name)]
+            if installed:
+                apt_get("remove", *installed)
+        self.assertEqual(checked.returncode, 0, summary + "\n" + checked.stderr[-3000:])
+        # Every test ran and passed, none was skipped.
+        results = dict(line.split()[:2] for line in summary.splitlines() if line.strip())
+        self.assertEqual(set(results.values()), {"PASS"}, summary)
+        self.assertEqual(set(results), {"e2e-bare", "e2e-openbox", "e2e-wayland", "accessibility", "orca"})
+
+
+def read_if_there(path):
+    if not os.path.exists(path):
+        return ""
+    with open(path, encoding="utf-8", errors="replace") as stream:
+        return stream.read()
+
+
+def test_depends():
+    """The packages debian/tests/control's Depends name: the first of each set of alternatives,
+    without versions, and not the package itself ("@")."""
+    names = set()
+    field = None
+    with open(os.path.join(OPTIONS.tree, "debian", "tests", "control"), encoding="utf-8") as stream:
+        for line in stream:
+            if line.startswith("#"):
+                continue
+            if not line.strip():
+                field = None
+                continue
+            if not line[0].isspace():
+                field, _, line = line.partition(":")
+                field = field.strip().lower()
+            if field == "depends":
+                for item in line.split(","):
+                    name = re.split(r"[\s(\[<|]", item.strip(), maxsplit=1)[0]
+                    if name and name != "@":
+                        names.add(name)
+    return sorted(names)
+
+
 def root_command():
     """How this process runs a command as root: directly, through sudo, or not at all."""
     if os.geteuid() == 0:
@@ -262,6 +330,8 @@ def main():
         if len(debs) != 1 or len(changes) != 1:
             sys.exit("the build made %s instead of one package and its changes" % (debs + changes or "nothing"))
         OPTIONS.deb, OPTIONS.changes = debs[0], changes[0]
+        # The copy of the sources the package was built from, whose debian/tests autopkgtest reads.
+        OPTIONS.tree = os.path.join(scratch, PACKAGE)
         print("package:", os.path.basename(OPTIONS.deb))
         # apt-get hands a local package to its unprivileged download user, who must reach it.
         os.chmod(scratch, 0o755)
