@@ -21,8 +21,8 @@ namespace {
 using TabOrder = std::vector<std::pair<int, QWidget*>>;
 
 bool isPlaceOrSize(const shared::Setting& setting) {
-    return setting.spec->kind == shared::SettingKind::Position ||
-           setting.spec->kind == shared::SettingKind::Size;
+    return setting.info->kind == shared::SettingKind::Position ||
+           setting.info->kind == shared::SettingKind::Size;
 }
 
 // A window keeps its place on the screen; only its size follows the scale. A control's place
@@ -58,7 +58,7 @@ void applySettings(QObject& target, const std::vector<shared::Setting>& settings
         applyGeometry(*widget, settings, scale);
     }
     for (const shared::Setting& setting : settings) {
-        if (isPlaceOrSize(setting) || setting.spec->kind == shared::SettingKind::Font) {
+        if (isPlaceOrSize(setting) || setting.info->kind == shared::SettingKind::Font) {
             continue;
         }
         if (setting.name() == "TabOrder") {
@@ -94,7 +94,7 @@ void setField(TForm& form, const TPublication& published, QObject& component,
               const shared::ComponentDescription& description) {
     const TPublication::Field* field = published.field(description.name);
     if (field != nullptr && !field->assign(form, component)) {
-        description.where.fail("is a " + std::string(description.spec->name) +
+        description.where.fail("is a " + std::string(description.info->name) +
                                ", but the form's field of that name is a " +
                                std::string(classNameOf(field->type)) + "*");
     }
@@ -105,9 +105,9 @@ void setField(TForm& form, const TPublication& published, QObject& component,
 void loadComponent(TForm& form, const TPublication& published,
                    const shared::ComponentDescription& description, const shared::Scale& scale,
                    TabOrder& tabOrder) {
-    const Factory factory = findFactory(description.spec->name);
+    const Factory factory = findFactory(description.info->name);
     if (factory == nullptr) {
-        description.where.fail("unknown class " + std::string(description.spec->name));
+        description.where.fail("unknown class " + std::string(description.info->name));
     }
     QObject* component = factory(form);
     component->setObjectName(QString::fromStdString(description.name));

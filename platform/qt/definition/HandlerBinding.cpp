@@ -12,7 +12,7 @@ QVariant handler(TForm& form, const TPublication& published, const shared::Event
     std::optional<Event> call = published.template handler<Event>(form, binding.handler);
     if (!call) {
         binding.where.fail(published.className() + " has no handler void " + binding.handler + "(" +
-                           std::string(shared::HandlerParameters(binding.spec->kind)) + ")");
+                           std::string(shared::HandlerParameters(binding.info->kind)) + ")");
     }
     return QVariant::fromValue(std::move(*call));
 }
@@ -22,7 +22,7 @@ QVariant handler(TForm& form, const TPublication& published, const shared::Event
 void bindEvent(QObject& target, TForm& form, const TPublication& published,
                const shared::EventBinding& binding) {
     QVariant call;
-    switch (binding.spec->kind) {
+    switch (binding.info->kind) {
         case shared::EventKind::Notify:
             call = handler<TNotifyEvent>(form, published, binding);
             break;
@@ -34,7 +34,7 @@ void bindEvent(QObject& target, TForm& form, const TPublication& published,
             break;
     }
     const QMetaObject* meta = target.metaObject();
-    const int index = meta->indexOfProperty(std::string(binding.spec->name).c_str());
+    const int index = meta->indexOfProperty(std::string(binding.info->name).c_str());
     if (index < 0 || !meta->property(index).write(&target, std::move(call))) {
         binding.where.fail(std::string(meta->className()) + " has no such event");
     }

@@ -40,7 +40,7 @@ QImage readPicture(const shared::Setting& setting) {
 
 QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
                  const shared::Scale& scale) {
-    switch (setting.spec->kind) {
+    switch (setting.info->kind) {
         case SettingKind::Integer:
             return setting.integer();
         case SettingKind::Position:
@@ -67,7 +67,7 @@ QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
         case SettingKind::Choice:
             break;
     }
-    const std::string choice(setting.spec->choices[static_cast<std::size_t>(setting.integer())]);
+    const std::string choice(setting.info->choices[static_cast<std::size_t>(setting.integer())]);
     return property.enumerator().keyToValue(choice.c_str());
 }
 
