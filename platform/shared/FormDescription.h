@@ -39,7 +39,7 @@ struct FontSetting {
 inline constexpr int LargestFontHeight = 1000;
 
 // Integer, Position, Size and Length: int (in design pixels; DesignScale.h scales them);
-// Choice: the index in the info's choices; Boolean: bool; Text and Picture: std::string (UTF-8);
+// Choice: the index in info->choices; Boolean: bool; Text and Picture: std::string (UTF-8);
 // Texts: a list of them; Color: TColor; Font: FontSetting.
 using SettingValue =
     std::variant<int, bool, std::string, std::vector<std::string>, TColor, FontSetting>;
