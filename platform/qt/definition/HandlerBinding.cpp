@@ -5,32 +5,18 @@
 
 namespace definition {
 
-namespace {
-
-template <class Event>
-QVariant handler(TForm& form, const TPublication& published, const shared::EventBinding& binding) {
-    std::optional<Event> call = published.template handler<Event>(form, binding.handler);
-    if (!call) {
-        binding.where.fail(published.className() + " has no handler void " + binding.handler + "(" +
-                           std::string(shared::HandlerParameters(binding.info->kind)) + ")");
-    }
-    return QVariant::fromValue(std::move(*call));
-}
-
-}  // namespace
-
 void bindEvent(QObject& target, TForm& form, const TPublication& published,
                const shared::EventBinding& binding) {
     QVariant call;
     switch (binding.info->kind) {
         case shared::EventKind::Notify:
-            call = handler<TNotifyEvent>(form, published, binding);
+            call = QVariant::fromValue(published.bind<TNotifyEvent>(form, binding));
             break;
         case shared::EventKind::DrawItem:
-            call = handler<TDrawItemEvent>(form, published, binding);
+            call = QVariant::fromValue(published.bind<TDrawItemEvent>(form, binding));
             break;
         case shared::EventKind::MeasureItem:
-            call = handler<TMeasureItemEvent>(form, published, binding);
+            call = QVariant::fromValue(published.bind<TMeasureItemEvent>(form, binding));
             break;
     }
     const QMetaObject* meta = target.metaObject();
