@@ -21,7 +21,7 @@ void bindEvent(QObject& target, TForm& form, const TPublication& published,
     }
     const QMetaObject* meta = target.metaObject();
     const int index = meta->indexOfProperty(std::string(binding.info->name).c_str());
-    if (index < 0 || !meta->property(index).write(&target, std::move(call))) {
+    if (index < 0 || !meta->property(index).write(&target, call)) {
         binding.where.fail(std::string(meta->className()) + " has no such event");
     }
 }

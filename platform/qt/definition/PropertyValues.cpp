@@ -106,7 +106,7 @@ void writeSetting(QObject& target, const shared::Setting& setting, const shared:
     // A setter of ours that refuses the value raises Exception. QtCore is built with exception
     // tables, so the error unwinds through QMetaProperty::write to here.
     try {
-        if (!property.write(&target, std::move(value))) {
+        if (!property.write(&target, value)) {
             setting.where.fail("cannot be set from a window definition");
         }
     } catch (const Exception& error) {
