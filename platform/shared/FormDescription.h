@@ -1,12 +1,12 @@
 // A window definition read and checked: the form's settings, its components in order with their
 // class, name and settings, and the handlers bound to their events by name. Every value has the
-// type its setting's kind gives and every fault is reported with its place (DefinitionError.h);
+// type its setting's kind gives and every fault is reported with its place (DefinitionFaults.h);
 // a layer builds the window from the description without reading JSON itself.
 #pragma once
 
 #include "shared/ColorValue.h"
 #include "shared/ComponentClasses.h"
-#include "shared/DefinitionError.h"
+#include "shared/DefinitionFaults.h"
 
 #include <optional>
 #include <string>

@@ -1,4 +1,4 @@
-#include "shared/DefinitionError.h"
+#include "shared/DefinitionFaults.h"
 
 namespace shared {
 
