@@ -1,0 +1,21 @@
+// Creating the components a definition lists, by their class names.
+#pragma once
+
+#include "core/Object.h"
+
+#include <string_view>
+#include <typeindex>
+
+class TForm;
+
+namespace definition {
+
+using Factory = QObject* (*)(TForm& owner);
+
+// The creation function for the class of that name, or nothing for a class the layer lacks.
+Factory findFactory(std::string_view className);
+
+// The name of the component class of that type, for messages; empty for another type.
+std::string_view classNameOf(std::type_index type);
+
+}  // namespace definition

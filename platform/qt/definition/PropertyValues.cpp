@@ -1,0 +1,117 @@
+#include "definition/PropertyValues.h"
+
+#include "core/Exception.h"
+
+#include <QFile>
+#include <QImage>
+#include <QMetaProperty>
+#include <QStringList>
+#include <QVariant>
+
+#include "shared/PictureDecoding.h"
+
+namespace definition {
+
+namespace {
+
+using shared::SettingKind;
+
+// Pictures come from the program's own resources, never from a file.
+QImage readPicture(const shared::Setting& setting) {
+    const std::string& name = setting.text();
+    QFile file(QStringLiteral(":/") + QString::fromStdString(name));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
+    }
+    const shared::PixelBuffer pixels =
+        shared::DecodePicture(name, std::string_view(bytes.constData(), bytes.size()));
+    if (pixels.empty()) {
+        setting.where.fail("the picture '" + name + "' is missing or unreadable");
+    }
+    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::copy_n(pixels.pixels.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width,
+                    pixels.width, line);
+    }
+    return image;
+}
+
+QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
+                 const shared::Scale& scale) {
+    switch (setting.info->kind) {
+        case SettingKind::Integer:
+            return setting.integer();
+        case SettingKind::Position:
+        case SettingKind::Size:
+        case SettingKind::Length:
+            return scale(setting.integer());
+        case SettingKind::Boolean:
+            return std::get<bool>(setting.value);
+        case SettingKind::Text:
+            return QString::fromStdString(setting.text());
+        case SettingKind::Texts: {
+            QStringList texts;
+            for (const std::string& text : std::get<std::vector<std::string>>(setting.value)) {
+                texts.append(QString::fromStdString(text));
+            }
+            return texts;
+        }
+        case SettingKind::Color:
+            return QVariant::fromValue(std::get<TColor>(setting.value));
+        case SettingKind::Font:
+            return QVariant::fromValue(toFont(std::get<shared::FontSetting>(setting.value)));
+        case SettingKind::Picture:
+            return readPicture(setting);
+        case SettingKind::Choice:
+            break;
+    }
+    const std::string choice(setting.info->choices[static_cast<std::size_t>(setting.integer())]);
+    return property.enumerator().keyToValue(choice.c_str());
+}
+
+}  // namespace
+
+TFont toFont(const shared::FontSetting& setting) {
+    TFont font;
+    if (setting.name) {
+        font.Name = QString::fromStdString(*setting.name);
+    }
+    if (setting.height) {
+        font.SetHeight(*setting.height);
+    }
+    if (setting.color) {
+        font.Color = *setting.color;
+    }
+    if (setting.charset) {
+        font.Charset = *setting.charset;
+    }
+    static_assert(unsigned{shared::FontBold} == fsBold &&
+                  unsigned{shared::FontItalic} == fsItalic &&
+                  unsigned{shared::FontUnderline} == fsUnderline &&
+                  unsigned{shared::FontStrikeOut} == fsStrikeOut);
+    font.Style = setting.style;
+    return font;
+}
+
+void writeSetting(QObject& target, const shared::Setting& setting, const shared::Scale& scale) {
+    const QMetaObject* meta = target.metaObject();
+    const int index = meta->indexOfProperty(std::string(setting.name()).c_str());
+    if (index < 0) {
+        setting.where.fail(std::string(meta->className()) + " has no such setting");
+    }
+    const QMetaProperty property = meta->property(index);
+    QVariant value = toValue(property, setting, scale);
+    // A setter of ours that refuses the value raises Exception. QtCore is built with exception
+    // tables, so the error unwinds through QMetaProperty::write to here.
+    try {
+        if (!property.write(&target, value)) {
+            setting.where.fail("cannot be set from a window definition");
+        }
+    } catch (const Exception& error) {
+        setting.where.fail(error.Message().toStdString());
+    }
+}
+
+}  // namespace definition

@@ -1,0 +1,125 @@
+#include "graphics/Fonts.h"
+
+#include "shared/Geometry.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+
+const String SystemChineseFace = QStringLiteral("宋体");
+
+namespace {
+
+constexpr int PointsPerInch = 72;
+constexpr int DesignPixelsPerInch = 96;
+// The screen's text resolution is whatever the user set (Xft.dpi, QT_FONT_DPI), absurd values
+// included. Beyond these bounds no window laid out at it fits a screen, and lengths scaled by it
+// would overflow; at five times the design's, text is 55 pixels high.
+constexpr double LowestScreenPixelsPerInch = 24;
+constexpr double HighestScreenPixelsPerInch = 480;
+
+// The installed face Qt would use for a face name: the name itself when installed, otherwise its
+// first installed substitute; the name unchanged when there is none. Qt, given a face that is not
+// installed, asks fontconfig for a sorted list of every face before it tries the substitutes;
+// asking for the installed face gives the same glyphs without that. Faces are installed or
+// removed only between runs, so each name is looked up once.
+String installedFace(const String& name) {
+    static std::map<String, String> resolved;
+    if (const auto found = resolved.find(name); found != resolved.end()) {
+        return found->second;
+    }
+    const QStringList installed = QFontDatabase::families();
+    String face = name;
+    for (const QString& candidate : QStringList{name} + QFont::substitutes(name)) {
+        const auto match =
+            std::find_if(installed.begin(), installed.end(), [&](const QString& family) {
+                return family.compare(candidate, Qt::CaseInsensitive) == 0;
+            });
+        if (match != installed.end()) {
+            face = *match;
+            break;
+        }
+    }
+    resolved.emplace(name, face);
+    return face;
+}
+
+}  // namespace
+
+// Qt looks for the first installed face of each list when the named one is missing.
+void InstallFontSubstitutes() {
+    QFont::insertSubstitutions(
+        SystemChineseFace,
+        {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN"),
+         QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL SungtiL GB"),
+         QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
+         QStringLiteral("Droid Sans Fallback")});
+    QFont::insertSubstitutions(
+        QStringLiteral("MS Sans Serif"),
+        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
+         QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+}
+
+int TFont::ScreenPixelsPerInch() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return DesignPixelsPerInch;
+    }
+    const double reported = screen->logicalDotsPerInchY();
+    const double bounded = std::isnan(reported) ? DesignPixelsPerInch
+                                                : std::clamp(reported, LowestScreenPixelsPerInch,
+                                                             HighestScreenPixelsPerInch);
+    if (bounded != reported) {
+        // Said once a run, however often the resolution is asked for.
+        static const bool warned = [&] {
+            qWarning(
+                "The screen's text resolution of %g pixels per inch is out of bounds; "
+                "taking %g.",
+                reported, bounded);
+            return true;
+        }();
+        Q_UNUSED(warned);
+    }
+    return qRound(bounded);
+}
+
+int TFont::Size() const {
+    return -MulDiv(height_, PointsPerInch, ScreenPixelsPerInch());
+}
+
+void TFont::SetSize(int points) {
+    height_ = -MulDiv(points, ScreenPixelsPerInch(), PointsPerInch);
+}
+
+QFont TFont::toQFont() const {
+    QFont font(installedFace(Name));
+    // Characters the face lacks come from the system's Chinese face, as on the system the
+    // program was made for, rather than from whatever face the user's language would suggest.
+    if (Name != SystemChineseFace) {
+        font.setFamilies({installedFace(Name), installedFace(SystemChineseFace)});
+    }
+    font.setPixelSize(std::max(1, std::abs(height_)));
+    font.setBold((Style & fsBold) != 0);
+    font.setItalic((Style & fsItalic) != 0);
+    font.setUnderline((Style & fsUnderline) != 0);
+    font.setStrikeOut((Style & fsStrikeOut) != 0);
+    return font;
+}
+
+TFont TFont::fromQFont(const QFont& font, TColor color) {
+    TFont result;
+    result.Name = font.family();
+    result.Color = color;
+    result.height_ = font.pixelSize() > 0
+                         ? -font.pixelSize()
+                         : -static_cast<int>(std::lround(font.pointSizeF() * ScreenPixelsPerInch() /
+                                                         PointsPerInch));
+    result.Style = (font.bold() ? fsBold : 0U) | (font.italic() ? fsItalic : 0U) |
+                   (font.underline() ? fsUnderline : 0U) | (font.strikeOut() ? fsStrikeOut : 0U);
+    return result;
+}

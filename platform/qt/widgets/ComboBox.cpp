@@ -1,0 +1,314 @@
+#include "widgets/ComboBox.h"
+
+#include "core/Dispatch.h"
+#include "core/Exception.h"
+#include "widgets/ComboBoxAccessibility.h"
+#include "widgets/DropDownList.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr int ObjectRole = Qt::UserRole;
+constexpr int HeightRole = Qt::UserRole + 1;
+
+}  // namespace
+
+class TComboBox::EntryList final : public TStrings {
+public:
+    explicit EntryList(TComboBox& combo) : combo_(combo) {}
+
+    int Count() const override { return combo_.count(); }
+
+    void Clear() override { combo_.clear(); }
+
+    int AddObject(const String& text, TObject* object) override {
+        const int index = combo_.count();
+        {
+            // Qt selects the first entry added to an empty combo box; a list of ours selects
+            // nothing by itself.
+            const QSignalBlocker blocker(combo_);
+            const int selected = combo_.currentIndex();
+            combo_.addItem(text);
+            combo_.setCurrentIndex(selected);
+        }
+        combo_.setItemData(index, combo_.measureItem(index), HeightRole);
+        combo_.setItemData(index, QVariant::fromValue(object), ObjectRole);
+        return index;
+    }
+
+    String Strings(int index) const override {
+        checkIndex(index);
+        return combo_.itemText(index);
+    }
+
+    TObject* Objects(int index) const override {
+        checkIndex(index);
+        return combo_.itemData(index, ObjectRole).value<TObject*>();
+    }
+
+private:
+    void checkIndex(int index) const {
+        if (index < 0 || index >= Count()) {
+            throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+        }
+    }
+
+    TComboBox& combo_;
+};
+
+TComboBox::TComboBox(QWidget* parent)
+    : QComboBox(parent)
+    , items_(std::make_unique<EntryList>(*this))
+    , list_(new DropDownList(*this)) {
+    // The drop-down shows eight entries before it scrolls.
+    setMaxVisibleItems(8);
+}
+
+TComboBox::~TComboBox() = default;
+
+void TComboBox::setDrawingStyle(TComboBoxStyle style) {
+    if (style == drawingStyle_) {
+        return;
+    }
+    drawingStyle_ = style;
+    update();
+}
+
+void TComboBox::showPopup() {
+    list_->ready([this] {
+        OwnerDrawnRows rows{
+            [this] { return ownerDraws(); }, [this](int row) { return itemHeightAt(row); },
+            [this](QPainter& painter, int row, const QRect& rect, TOwnerDrawState state) {
+                drawItem(painter, row, rect, state);
+            }};
+        return new OwnerDrawDelegate(std::move(rows), this);
+    });
+    list_->startAtSelectedEntry();
+    QComboBox::showPopup();
+    AnnounceExpandedChanged(*this);
+    // Qt announces the list, then its highlighted entry, and screen readers keep only the later
+    // of two focus changes that come together: the entry is announced once more, after the list.
+    AnnounceHighlightedEntry(*this);
+}
+
+void TComboBox::hidePopup() {
+    const bool wasShown = list_->isShown();
+    QComboBox::hidePopup();
+    if (!wasShown) {
+        return;
+    }
+    AnnounceExpandedChanged(*this);
+    // A list closed without a pick keeps the highlight it had, and screen readers would read it
+    // as the entry chosen. It goes back to the selected entry once the close is over: Qt reads
+    // the highlight for the entry picked after it has hidden the list.
+    QTimer::singleShot(0, list_, [this] {
+        if (!list_->isShown()) {
+            list_->startAtSelectedEntry();
+        }
+    });
+}
+
+void TComboBox::SetItemHeight(int height) {
+    if (height <= 0) {
+        throw Exception(QStringLiteral("Invalid item height %1").arg(height));
+    }
+    itemHeight_ = height;
+}
+
+QStringList TComboBox::itemTexts() const {
+    QStringList texts;
+    for (int i = 0; i < count(); ++i) {
+        texts.append(itemText(i));
+    }
+    return texts;
+}
+
+void TComboBox::setItemTexts(const QStringList& texts) {
+    items_->Clear();
+    for (const QString& text : texts) {
+        items_->Add(text);
+    }
+}
+
+void TComboBox::SetItemIndex(int index) {
+    setCurrentIndex(index);
+}
+
+void TComboBox::SetText(const String& text) {
+    setCurrentIndex(findText(text, Qt::MatchExactly));
+}
+
+void TComboBox::Loaded() {
+    fieldHeight_ = measureItem(-1);
+    update();
+}
+
+int TComboBox::measureItem(int index) {
+    int height = itemHeight_;
+    if (ownerDraws() && OnMeasureItem) {
+        Dispatch([&] { OnMeasureItem(this, index, height); });
+    }
+    return height;
+}
+
+int TComboBox::itemHeightAt(int index) const {
+    const QVariant height = itemData(index, HeightRole);
+    return height.isValid() ? height.toInt() : itemHeight_;
+}
+
+QRect TComboBox::fieldRect() const {
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QRect edit =
+        style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // As tall as the owner measured it, centred in the space the style leaves for it.
+    return {edit.left(), edit.top() + (edit.height() - fieldHeight_) / 2, edit.width(),
+            fieldHeight_};
+}
+
+void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state) {
+    painter.save();
+    painter.setClipRect(rect, Qt::IntersectClip);
+    canvas_.bind(&painter, palette());
+    canvas_.Font = TFont::fromQFont(font(), clWindowText);
+    canvas_.Brush.Color = clWindow;
+    canvas_.Pen.Color = clBlack;
+    const bool hasEntry = index >= 0 && index < count();
+    // A field without an entry has nothing to show as selected: it stays window-coloured.
+    if (hasEntry && state.Contains(odSelected)) {
+        canvas_.Brush.Color = clHighlight;
+        canvas_.Font.Color = clHighlightText;
+    }
+    if (!hasEntry) {
+        canvas_.FillRect(ToRect(rect));
+    } else if (OnDrawItem) {
+        Dispatch([&] { OnDrawItem(this, index, ToRect(rect), state); });
+    } else {
+        defaultDrawItem(index, ToRect(rect));
+    }
+    if (state.Contains(odFocused)) {
+        canvas_.DrawFocusRect(ToRect(rect));
+    }
+    canvas_.unbind();
+    painter.restore();
+}
+
+void TComboBox::defaultDrawItem(int index, const TRect& rect) {
+    constexpr int TextIndent = 2;
+    canvas_.FillRect(rect);
+    canvas_.TextOut(rect.Left + TextIndent, rect.Top, itemText(index));
+}
+
+void TComboBox::paintEvent(QPaintEvent* event) {
+    if (!ownerDraws()) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    option.currentText.clear();
+    option.currentIcon = QIcon();
+    // The field's dotted frame is the one focus indicator; styles would add their own outline
+    // or box round the control.
+    option.state &= ~QStyle::State_HasFocus;
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    unsigned state = odComboBoxEdit;
+    if (hasFocus()) {
+        state |= odSelected | odFocused;
+    }
+    drawItem(painter, currentIndex(), fieldRect(), state);
+}
+
+void TComboBox::changeEvent(QEvent* event) {
+    QComboBox::changeEvent(event);
+    if (event->type() == QEvent::StyleChange) {
+        // Another style for the whole application (a settings tool switching it live) comes
+        // without the drop-down's placement; it is wrapped once Qt has finished switching.
+        QTimer::singleShot(0, this, &UseDropDownListStyle);
+    }
+}
+
+void TComboBox::keyPressEvent(QKeyEvent* event) {
+    if (list_->isPickingEnter(*event)) {
+        event->accept();
+        return;
+    }
+    const int before = currentIndex();
+    if (fieldPageKeyPress(*event) || fieldSearchKeyPress(*event)) {
+        event->accept();
+    } else {
+        QComboBox::keyPressEvent(event);
+    }
+    if (currentIndex() != before && !list_->isShown()) {
+        AnnounceFieldEntry(*this);
+    }
+}
+
+void TComboBox::wheelEvent(QWheelEvent* event) {
+    const int before = currentIndex();
+    QComboBox::wheelEvent(event);
+    if (currentIndex() != before && !list_->isShown()) {
+        AnnounceFieldEntry(*this);
+    }
+}
+
+// Qt moves a closed list by one entry for Page Up and Page Down; a drop-down list moves by a page
+// of its drop-down, as the open list does. The keypad's paging keys, Num Lock off, are paging
+// keys too.
+bool TComboBox::fieldPageKeyPress(const QKeyEvent& event) {
+    const bool pageKey = event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown;
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    if (!pageKey || modifiers != Qt::NoModifier || count() == 0) {
+        return false;
+    }
+    setCurrentIndex(
+        PagedRow(currentIndex(), event.key() == Qt::Key_PageDown, count(), maxVisibleItems()));
+    return true;
+}
+
+// Typing selects the next entry that starts with what was typed, as Qt's own search does; Qt's
+// goes through the hidden drop-down's list, which tells screen readers that the list took the
+// focus although it never opens. Characters typed in quick succession make one search; the same
+// character typed again steps on to the next entry that starts with it.
+bool TComboBox::fieldSearchKeyPress(const QKeyEvent& event) {
+    const QString typed = event.text();
+    const Qt::KeyboardModifiers chordModifiers =
+        Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
+    if (typed.isEmpty() || !typed.front().isPrint() || event.key() == Qt::Key_Space ||
+        (event.modifiers() & chordModifiers) != 0 || count() == 0) {
+        return false;
+    }
+    const bool continued =
+        searchTyping_.isValid() && searchTyping_.elapsed() < QApplication::keyboardInputInterval();
+    searchText_ = continued ? searchText_ + typed : typed;
+    searchTyping_.start();
+    const bool sameCharacter =
+        std::all_of(searchText_.begin(), searchText_.end(),
+                    [first = searchText_.front()](QChar c) { return c == first; });
+    const QString wanted = sameCharacter ? searchText_.left(1) : searchText_;
+    const int from = currentIndex() < 0 ? 0 : currentIndex() + (sameCharacter ? 1 : 0);
+    for (int step = 0; step < count(); ++step) {
+        const int row = (from + step) % count();
+        if (itemText(row).startsWith(wanted, Qt::CaseInsensitive)) {
+            if (row != currentIndex()) {
+                setCurrentIndex(row);
+                emit activated(row);
+                emit textActivated(itemText(row));
+            }
+            break;
+        }
+    }
+    return true;
+}
