@@ -1,6 +1,7 @@
 #include "application/Application.h"
 
 #include "application/CommandLine.h"
+#include "application/ScreenScale.h"
 #include "application/SessionBus.h"
 #include "application/StartupTuning.h"
 #include "application/WaylandBuffers.h"
@@ -70,6 +71,7 @@ void TApplication::Initialize(int& argc, char** argv) {
 // readied. Returns whether the Wayland module is to serve Qt's buffers.
 bool TApplication::startQt(int& argc, char** argv) {
     CommandLine::answer(argc, argv);
+    ScreenScale::bound();
     SessionBus::skipLaunchThatWouldFail();
     ReadyTheHeap();
     const bool waylandBuffers = WaylandBuffers::prepare();

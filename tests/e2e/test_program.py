@@ -29,7 +29,9 @@ from picturelist_testing.processes import DriveError, wait_until
 from picturelist_testing.screens import Screen, WaylandScreen
 from picturelist_testing.xlib import send_close_request, set_resources
 
-OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False, qt_version=(6, 4, 2))
+OPTIONS = argparse.Namespace(
+    program=None, source=None, window_manager=False, wayland=False, extreme_scales=False, qt_version=(6, 4, 2)
+)
 
 # The window definition the program builds its window from; its places are client coordinates.
 DEFINITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "Unit2.json")
@@ -1167,6 +1169,89 @@ class FontDensityTest(WindowTestCase):
         self.assertGreaterEqual(head, max(3 * dash, font // 3), "the caption's arrow head is drawn")
 
 
+class ExtremeScaleTest(WindowTestCase):
+    """Scale settings far beyond any screen's, as a user or a broken setting gives them, with Qt's
+    scaling on and off: the program keeps running, says in one line what it bounded, and its
+    window stays usable. Each case runs for as long as such a case once took to crash. Its own
+    test in CTest (--extreme-scales), since its cases take minutes."""
+
+    # Each of Qt's scale settings, with its scaling on and off; each case runs for RUNNING seconds.
+    CASES = [
+        {"QT_FONT_DPI": "10000"},
+        {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_SCALE_FACTOR": "100"},
+        {"QT_SCREEN_SCALE_FACTORS": "50;50"},
+    ]
+    RUNNING = 20
+    LARGEST = 5
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.extreme_scales:
+            raise unittest.SkipTest("run on its own with --extreme-scales")
+        # A screen a window five times its design's size fits on.
+        cls.screen = Screen(3840, 2160)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+
+    def setUp(self):
+        pass
+
+    @staticmethod
+    def our_lines(output):
+        """What the program says, without the lines Qt's own categories print."""
+        return [line for line in output.splitlines() if line and not line.startswith("qt.")]
+
+    def start(self, env):
+        program = self.screen.program(OPTIONS.program, env)
+        self.addCleanup(program.stop)
+        program.start()
+        program.find_window(timeout=60)
+        return program
+
+    def keeps_running(self, program):
+        deadline = time.monotonic() + self.RUNNING
+        while time.monotonic() < deadline:
+            status = program.process.poll()
+            self.assertIsNone(status, f"the program ended with status {status}:\n{program.output()[-2000:]}")
+            time.sleep(0.5)
+
+    def test_settings_beyond_any_screen_are_bounded_and_the_window_stays_usable(self):
+        for env in self.CASES:
+            with self.subTest(env=env):
+                program = self.start(env)
+                self.keeps_running(program)
+                said = self.our_lines(program.output())
+                self.assertEqual(len(said), 1, said)
+                self.assertRegex(said[0], "times")
+                # At most five times its design, whole on the screen; the list opens on a click.
+                _, _, width, height = program.client_geometry()
+                self.assertLessEqual(width, WINDOW[2] * self.LARGEST)
+                self.assertLessEqual(height, WINDOW[3] * self.LARGEST)
+                scale = width / WINDOW[2]
+                left, top, combo_width, combo_height = COMBO
+                self.screen.click(*program.to_screen(int((left + combo_width / 2) * scale), int((top + combo_height / 2) * scale)))
+                wait_until(program.popups, what="the list to open")
+                self.screen.key("Escape")
+                wait_until(lambda: not program.popups(), what="the list to close")
+                program.request_close()
+                self.assertEqual(program.wait_for_exit(), 0)
+                program.stop()
+
+    def test_a_screen_resolution_qt_scales_beyond_any_screen_paints_without_a_crash(self):
+        # Xft.dpi reaches Qt only once it has connected to the screen: the program cannot bound it
+        # before Qt starts, and Qt makes the window as large as X allows. The pictures are drawn
+        # where Qt can draw them.
+        set_resources(self.screen.display, "Xft.dpi:\t6000\n")
+        self.addCleanup(set_resources, self.screen.display, None)
+        program = self.start({})
+        self.keeps_running(program)
+        said = self.our_lines(program.output())
+        self.assertEqual(len(said), 1, said)
+        self.assertRegex(said[0], "pictures")
+        program.request_close()
+        self.assertEqual(program.wait_for_exit(), 0)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the built picturelist")
@@ -1175,11 +1260,13 @@ def main():
     screens = parser.add_mutually_exclusive_group()
     screens.add_argument("--window-manager", action="store_true", help="run under openbox")
     screens.add_argument("--wayland", action="store_true", help="run natively on Wayland, on weston")
+    parser.add_argument("--extreme-scales", action="store_true", help="run the scale settings beyond any screen's")
     args, rest = parser.parse_known_args()
     OPTIONS.program = os.path.abspath(args.program)
     OPTIONS.source = os.path.abspath(args.source)
     OPTIONS.window_manager = args.window_manager
     OPTIONS.wayland = args.wayland
+    OPTIONS.extreme_scales = args.extreme_scales
     OPTIONS.qt_version = tuple(int(part) for part in args.qt_version.split("."))
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 
