@@ -1179,7 +1179,7 @@ class ExtremeScaleTest(WindowTestCase):
     CASES = [
         {"QT_FONT_DPI": "10000"},
         {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_SCALE_FACTOR": "100"},
-        {"QT_SCREEN_SCALE_FACTORS": "50;50"},
+        {"QT_SCREEN_SCALE_FACTORS": "100;100"},
     ]
     RUNNING = 20
     LARGEST = 5
@@ -1241,7 +1241,7 @@ class ExtremeScaleTest(WindowTestCase):
         # Xft.dpi reaches Qt only once it has connected to the screen: the program cannot bound it
         # before Qt starts, and Qt makes the window as large as X allows. The pictures are drawn
         # where Qt can draw them.
-        set_resources(self.screen.display, "Xft.dpi:\t6000\n")
+        set_resources(self.screen.display, "Xft.dpi:\t10000\n")
         self.addCleanup(set_resources, self.screen.display, None)
         program = self.start({})
         self.keeps_running(program)
