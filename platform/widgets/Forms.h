@@ -60,6 +60,4 @@ private:
     QRect outerBounds_;
     QMargins appliedMargins_;
     bool framed_ = false;
-    // The memory of the last surface the window was painted on.
-    const uchar* readiedSurface_ = nullptr;
 };
