@@ -25,6 +25,7 @@
 #include <mutex>
 #include <stop_token>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -67,11 +68,11 @@ void TApplication::Initialize(int& argc, char** argv) {
 
 // The command line is answered before Qt starts; a platform that cannot start is said in one line.
 void TApplication::startQt(int& argc, char** argv) {
-    CommandLine::answer(argc, argv);
+    CommandLine::Run run = CommandLine::answer(argc, argv);
     ScreenScale::bound();
-    qInstallMessageHandler(CommandLine::platformStartMessages);
+    const CommandLine::PlatformStart start(std::move(run));
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(nullptr);
+    start.requireScreen();
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
 }
 

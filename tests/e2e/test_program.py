@@ -12,6 +12,7 @@ import argparse
 import contextlib
 import json
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -631,18 +632,21 @@ class CommandLineTest(WindowTestCase):
     def test_options_are_answered_and_unknown_ones_refused(self):
         # Arguments, whether a display is there, status, what standard output and standard error
         # say. The command line is read before Qt starts: the answer is the same with a display
-        # and without one.
+        # and without one. Single-dash words are options, as Qt reads its own.
         long_option = "-" + "x" * 100_000
         cases = [
             (["--help"], 0, "--version", ""),
             (["-h"], 0, "--help-all", ""),
-            (["--help-all"], 0, "-platform <value>", ""),
-            (["--version"], 0, "picturelist 1.0.0", ""),
-            (["--frobnicate"], 2, "", "Unknown option '--frobnicate'"),
-            (["-help"], 2, "", "Unknown option '-help'"),
-            (["-style"], 2, "", "'-style' needs a value"),
+            (["-help"], 0, "Usage: picturelist [options]", ""),
+            (["--help-all"], 0, "--platform <name>", ""),
+            (["--version"], 0, "picturelist 1.0.0\n", ""),
+            (["-version"], 0, "MIT licence", ""),
+            (["--frobnicate"], 2, "", "Unknown option 'frobnicate'"),
+            (["-style"], 2, "", "Missing value after '-style'"),
             (["-style", "Fusion", "leftover"], 2, "", "Unexpected argument 'leftover'"),
-            ([long_option], 2, "", "Unknown option '-xxxx"),
+            # "--" ends the options: what follows is an argument, which the program takes none of.
+            (["--", "-reverse"], 2, "", "Unexpected argument '-reverse'"),
+            ([long_option], 2, "", "Unknown option 'xxxx"),
         ]
         for args, status, out, err in cases:
             for display in (False, True):
@@ -660,22 +664,46 @@ class CommandLineTest(WindowTestCase):
                 done = subprocess.run([OPTIONS.program, *args], stdout=full, stderr=subprocess.PIPE, timeout=30)
                 self.assertEqual(done.returncode, 1)
 
+    def test_messages_name_the_program_in_a_line_whatever_it_was_started_as(self):
+        # The name a program is started by is its caller's to choose: empty, with a line break,
+        # very long. Messages give it where it reads as a name, and the program's own otherwise.
+        for name, shown in [("", "picturelist"), ("pic\nturelist", "picturelist"), ("x" * 5000, "picturelist"),
+                            ("/usr/bin/viewer", "viewer")]:
+            with self.subTest(name=name[:20]):
+                done = subprocess.run(
+                    [name, "--frobnicate"], executable=OPTIONS.program, capture_output=True, text=True, timeout=30,
+                    env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"},
+                )
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr, f"{shown}: Unknown option 'frobnicate'. Try '{shown} --help'.\n")
+
     def test_no_display_is_said_in_a_line(self):
-        # No display at all, one that is not there, a platform Qt does not have: a line naming
-        # what was tried and what to set, status 1, and no crash (a core dump, status 134).
+        # No display at all, one that is not there, a platform Qt does not have or one that finds
+        # nothing to show on: one line naming what was tried, the option or the variable, and Qt's
+        # reason where it gave one; status 1, and no crash (a core dump, status 134). The advice
+        # to set DISPLAY only where nothing else was chosen.
+        running = self.screen.program_env()["DISPLAY"]
         cases = [
-            ({}, "neither DISPLAY nor WAYLAND_DISPLAY is set"),
-            ({"DISPLAY": ":99"}, "DISPLAY=':99'"),
-            ({"QT_QPA_PLATFORM": "bogus"}, "QT_QPA_PLATFORM='bogus'"),
+            ({}, [], "neither DISPLAY nor WAYLAND_DISPLAY is set", True),
+            ({"DISPLAY": ":99"}, [], "DISPLAY=':99': could not connect to display :99", True),
+            ({"QT_QPA_PLATFORM": "bogus"}, [], 'QT_QPA_PLATFORM=\'bogus\': Could not find the Qt platform plugin "bogus"', False),
+            ({"DISPLAY": running}, ["-display", ":99"], "-display ':99': could not connect to display :99", False),
+            ({"DISPLAY": running}, ["-platform", "bogus"], "-platform 'bogus': Could not find", False),
+            ({"DISPLAY": running}, ["-platform", "linuxfb"], "-platform 'linuxfb': ", False),
+            ({"DISPLAY": running}, ["-platform", "eglfs"], "-platform 'eglfs'", False),
         ]
         base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "HOME": "/nonexistent"}
-        for env, said in cases:
-            with self.subTest(env=env):
-                done = subprocess.run([OPTIONS.program], env={**base, **env}, capture_output=True, text=True, timeout=30)
+        for env, args, said, advice in cases:
+            with self.subTest(env=env, args=args), tempfile.TemporaryDirectory(prefix="e2e-runtime-") as runtime:
+                done = subprocess.run(
+                    [OPTIONS.program, *args], env={**base, "XDG_RUNTIME_DIR": runtime, **env},
+                    capture_output=True, text=True, timeout=30,
+                )
                 self.assertEqual(done.returncode, 1, done.stderr)
-                last = done.stderr.strip().splitlines()[-1]
-                self.assertIn(said, last)
-                self.assertRegex(last, "[Ss]et DISPLAY")
+                lines = done.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, done.stderr)
+                self.assertIn(said, lines[0])
+                self.assertEqual(bool(re.search("[Ss]et DISPLAY", lines[0])), advice, lines[0])
 
     def test_qt_options_reach_qt(self):
         # -platform: with no display, only the platform asked for lets the program run.
