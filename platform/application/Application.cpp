@@ -23,7 +23,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <stop_token>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -72,7 +74,10 @@ void TApplication::startQt(int& argc, char** argv) {
     ScreenScale::bound();
     const CommandLine::PlatformStart start(std::move(run));
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
-    start.requireScreen();
+    start.requireStarted();
+    // What screen readers learn comes over a bus connection with a thread of its own, made the
+    // first time anything asks; asked here, a start that cannot make it is said in the line.
+    QAccessible::isActive();
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
 }
 
@@ -144,7 +149,12 @@ int TApplication::Run() {
     mainForm_ = nullptr;
     forms_.clear();
     {
-        const TearDownDeadline deadline(status);
+        // Short of memory there may be no thread to spare for the watch: Qt is torn down unwatched.
+        std::optional<TearDownDeadline> deadline;
+        try {
+            deadline.emplace(status);
+        } catch (const std::system_error&) {
+        }
         qtApplication_.reset();
     }
     return status;

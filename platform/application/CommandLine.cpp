@@ -258,9 +258,15 @@ void PlatformStart::handle(QtMsgType type, const QMessageLogContext& context,
     if (type != QtDebugMsg && type != QtInfoMsg) {
         underWay->reasons_.append(message.trimmed());
     }
+    // Short of memory, Qt carries on without a thread it cannot create: the one that reads the
+    // window system's events, or the screen readers' bus connection, which then waits for it for
+    // good. The window would never show.
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        underWay->fail();
+    }
 }
 
-void PlatformStart::requireScreen() const {
+void PlatformStart::requireStarted() const {
     if (QGuiApplication::primaryScreen() == nullptr) {
         fail();
     }
@@ -280,8 +286,15 @@ void PlatformStart::fail() const {
     }
     const QString reasons =
         said.isEmpty() ? QString() : QStringLiteral(": %1").arg(said.join(QLatin1String("; ")));
-    const QString advice =
-        run_.chosen ? QString() : QLatin1Char(' ') + QLatin1String(DisplayAdvice);
+    // The advice only where the display was not found, not where Qt failed for another reason.
+    const bool displayMissing =
+        reasons_.isEmpty() ||
+        std::any_of(reasons_.begin(), reasons_.end(), [](const QString& reason) {
+            return reason.contains(QLatin1String("could not connect"), Qt::CaseInsensitive);
+        });
+    const QString advice = run_.chosen || !displayMissing
+                               ? QString()
+                               : QLatin1Char(' ') + QLatin1String(DisplayAdvice);
     std::fprintf(stderr, "%s: cannot show the window: Qt's platform did not start with %s%s.%s\n",
                  qPrintable(run_.program), qPrintable(tried), qPrintable(reasons),
                  qPrintable(advice));

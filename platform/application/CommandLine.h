@@ -35,7 +35,7 @@ public:
     PlatformStart(const PlatformStart&) = delete;
     // Once Qt has started: a platform that started with no screen to show on (linuxfb without a
     // framebuffer) has not started either.
-    void requireScreen() const;
+    void requireStarted() const;
     PlatformStart& operator=(const PlatformStart&) = delete;
 
 private:

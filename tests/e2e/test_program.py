@@ -1236,6 +1236,68 @@ class ExtremeScaleTest(WindowTestCase):
         self.assertEqual(program.wait_for_exit(), 0)
 
 
+class SmallAddressSpaceTest(WindowTestCase):
+    """Memory short from the start (ulimit -v): at every limit the program either shows its
+    window or ends with one line and status 1, never with a signal, and never waits on without a
+    window. Run with --extreme-scales, beside the other limits."""
+
+    # KiB of address space: below what the libraries need to load, through Qt's start, to enough.
+    LIMITS = [80_000, 90_000, 95_000, 100_000, 105_000, 110_000, 130_000, 200_000]
+    WAIT = 15
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.extreme_scales:
+            raise unittest.SkipTest("run on its own with --extreme-scales")
+        super().setUpClass()
+
+    def setUp(self):
+        pass
+
+    def test_the_program_starts_or_says_why_not_in_a_line(self):
+        import resource
+
+        def run_at(limit):
+            def limited():
+                resource.setrlimit(resource.RLIMIT_AS, (limit * 1024, limit * 1024))
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+            return limited
+
+        for limit in self.LIMITS:
+            with self.subTest(limit_kib=limit), tempfile.TemporaryDirectory(prefix="e2e-runtime-") as runtime:
+                env = {**self.screen.program_env(), "XDG_RUNTIME_DIR": runtime, "HOME": runtime}
+                env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+                process = subprocess.Popen(
+                    [OPTIONS.program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                    stderr=subprocess.STDOUT, preexec_fn=run_at(limit), text=True,
+                )
+                try:
+                    shown = None
+                    deadline = time.monotonic() + self.WAIT
+                    while time.monotonic() < deadline and process.poll() is None and not shown:
+                        found = self.screen.run(
+                            ["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Form1$"], check=False
+                        )
+                        shown = found.stdout.split()
+                        time.sleep(0.2)
+                    if shown:
+                        send_close_request(self.screen.display, int(shown[0]))
+                        output, _ = process.communicate(timeout=30)
+                        self.assertEqual(process.returncode, 0, output)
+                        continue
+                    self.assertIsNotNone(process.poll(), "the program neither shows its window nor ends")
+                    output, _ = process.communicate(timeout=30)
+                    lines = output.strip().splitlines()
+                    # Status 127 is the system's loader, which cannot load the libraries at all.
+                    self.assertIn(process.returncode, (1, 127), output)
+                    self.assertEqual(len(lines), 1, output)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.communicate()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the built picturelist")
