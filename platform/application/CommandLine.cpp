@@ -24,10 +24,12 @@ namespace {
 constexpr const char* OwnName = "picturelist";
 constexpr qsizetype LongestName = 40;
 
+// What the program does, as its manual page says it.
 constexpr const char* Description =
-    "Shows one window with a drop-down list of the entries 0 to 9 that the program paints itself:\n"
-    "each entry has a folder picture before its text, the selected one an open folder and blue\n"
-    "text. It reads no files and stores nothing.";
+    "Shows one window, \"Form1\", built around a drop-down list of the entries 0 to 9 that the\n"
+    "program paints itself: every entry shows a small folder picture in front of its text, and\n"
+    "the selected entry shows an open folder, a strip of the highlight colour and blue text.\n"
+    "The program reads no files and stores nothing.";
 
 constexpr const char* Licence =
     "Copyright (c) 2026 picturelist developers.\n"

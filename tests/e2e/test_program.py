@@ -664,6 +664,45 @@ class CommandLineTest(WindowTestCase):
                 done = subprocess.run([OPTIONS.program, *args], stdout=full, stderr=subprocess.PIPE, timeout=30)
                 self.assertEqual(done.returncode, 1)
 
+    def test_the_manual_page_and_help_agree(self):
+        # What the program does, the options it takes, and its licence, in both.
+        with open(os.path.join(OPTIONS.source, "resources", "picturelist.1"), encoding="utf-8") as page:
+            sections = {}
+            name = None
+            for line in page.read().splitlines():
+                if line.startswith(".SH "):
+                    name = line[4:].strip()
+                    sections[name] = []
+                elif name:
+                    sections[name].append(line.replace("\\-", "-"))
+
+        def text(section):
+            return " ".join(" ".join(line for line in sections[section] if not line.startswith(".")).split())
+
+        help_text = self.run_program(["--help"], False).stdout
+        described = " ".join(help_text.split("\n\nOptions:")[0].splitlines()[1:])
+        for sentence in (part.strip() for part in described.split(". ") if part.strip()):
+            self.assertIn(sentence.rstrip(".").lower(), text("DESCRIPTION").lower())
+        # The options: --help's are the ones the page lists, each with its short form.
+        shown = set()
+        for line in help_text.split("Options:")[1].splitlines():
+            if line.startswith("  "):
+                shown |= set(re.findall(r"--?[a-z][a-z-]*", line.strip().split("  ")[0]))
+        listed = set()
+        lines = sections["OPTIONS"]
+        for i, line in enumerate(lines):
+            if line == ".TP":
+                listed |= set(re.findall(r"--?[a-z][a-z-]*", lines[i + 1]))
+        self.assertEqual(listed, shown)
+        # Qt's options the page names are among those --help-all gives.
+        every = self.run_program(["--help-all"], False).stdout
+        for option in re.findall(r"^\.BI? -([a-z]+)", "\n".join(lines), re.M):
+            if option not in ("help", "v", "h"):
+                self.assertIn("--" + option + " ", every)
+        licence = "MIT licence"
+        self.assertIn(licence, self.run_program(["--version"], False).stdout)
+        self.assertIn(licence, text("COPYRIGHT"))
+
     def test_messages_name_the_program_in_a_line_whatever_it_was_started_as(self):
         # The name a program is started by is its caller's to choose: empty, with a line break,
         # very long. Messages give it where it reads as a name, and the program's own otherwise.
