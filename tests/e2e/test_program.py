@@ -722,11 +722,13 @@ class CommandLineTest(WindowTestCase):
         # reason where it gave one; status 1, and no crash (a core dump, status 134). The advice
         # to set DISPLAY only where nothing else was chosen.
         running = self.screen.program_env()["DISPLAY"]
+        # A display no server serves on this machine.
+        gone = next(f":{n}" for n in range(900, 1000) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
         cases = [
             ({}, [], "neither DISPLAY nor WAYLAND_DISPLAY is set", True),
-            ({"DISPLAY": ":99"}, [], "DISPLAY=':99': could not connect to display :99", True),
+            ({"DISPLAY": gone}, [], f"DISPLAY='{gone}': could not connect to display {gone}", True),
             ({"QT_QPA_PLATFORM": "bogus"}, [], 'QT_QPA_PLATFORM=\'bogus\': Could not find the Qt platform plugin "bogus"', False),
-            ({"DISPLAY": running}, ["-display", ":99"], "-display ':99': could not connect to display :99", False),
+            ({"DISPLAY": running}, ["-display", gone], f"-display '{gone}': could not connect to display {gone}", False),
             ({"DISPLAY": running}, ["-platform", "bogus"], "-platform 'bogus': Could not find", False),
             ({"DISPLAY": running}, ["-platform", "linuxfb"], "-platform 'linuxfb': ", False),
             ({"DISPLAY": running}, ["-platform", "eglfs"], "-platform 'eglfs'", False),
