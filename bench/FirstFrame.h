@@ -41,12 +41,8 @@ private:
         clock_gettime(CLOCK_MONOTONIC, &now);
         const long long nanoseconds =
             static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
-        std::printf(
-            "first-frame monotonic_ns=%lld vmhwm_kib=%ld rssanon_kib=%ld "
-            "private_dirty_kib=%ld page_faults=%ld\n",
-            nanoseconds, fieldKib("/proc/self/status", "VmHWM:"),
-            fieldKib("/proc/self/status", "RssAnon:"),
-            fieldKib("/proc/self/smaps_rollup", "Private_Dirty:"), pageFaults());
+        std::printf("first-frame monotonic_ns=%lld vmhwm_kib=%ld rssanon_kib=%ld page_faults=%ld\n",
+                    nanoseconds, statusKib("VmHWM:"), statusKib("RssAnon:"), pageFaults());
         std::fflush(stdout);
         // Ending here would hold back what the program has not yet sent to the window system
         // until its tear-down is over; whoever watches the window system ends it instead.
@@ -55,12 +51,11 @@ private:
         }
     }
 
-    // A line of a /proc file in KiB. In status, VmHWM is the peak resident memory so far and
-    // RssAnon the part of today's that no file backs (heap, stacks, the program's own copies); in
-    // smaps_rollup, Private_Dirty is what the process alone has written: memory no other process
-    // shares and the kernel cannot drop.
-    static long fieldKib(const char* file, const std::string& field) {
-        std::ifstream status(file);
+    // A line of /proc/self/status in KiB: VmHWM is the peak resident memory so far, RssAnon the
+    // process's private memory: what no file backs and no other process shares (heap, stacks,
+    // its own copies). The window's surface, shared with the X server, is not in it.
+    static long statusKib(const std::string& field) {
+        std::ifstream status("/proc/self/status");
         std::string line;
         while (std::getline(status, line)) {
             if (line.rfind(field, 0) == 0) {

@@ -7,8 +7,7 @@ Start-up is measured as a user meets it: the whole run is inside a D-Bus session
 program once per round and each round in a shuffled order, on the offscreen platform, on one Xvfb
 server with openbox and, when weston and Qt's Wayland plugin are installed, on one headless weston
 started for the run. Each program prints the CLOCK_MONOTONIC time of its first painted frame, its
-peak resident memory (VmHWM), its private written memory (Private_Dirty) and its page faults at
-that moment; the driver reads the same clock just before it starts the process, so the difference
+peak resident memory (VmHWM), its private memory (RssAnon) and its page faults at that moment; the driver reads the same clock just before it starts the process, so the difference
 is the start-up time from the spawn to the first frame. On Xvfb, first_damage starts each program
 and also reports when its first pixels reached the X server (the first damage to one of its
 windows). Ratios are medians of the ratios of the runs of one round; beside each ratio to the
@@ -73,8 +72,10 @@ def base_environment(runtime_dir):
 
 def start_weston(runtime_dir):
     """A headless weston drawing in software, or None when weston or Qt's Wayland plugin is missing."""
-    plugin = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so"
-    if shutil.which("weston") is None or not os.path.exists(plugin):
+    # Qt's Wayland platform plugin: one for each buffer integration up to Qt 6.8, one for all later.
+    folder = "/usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/"
+    plugins = [folder + name for name in ("libqwayland-generic.so", "libqwayland.so")]
+    if shutil.which("weston") is None or not any(os.path.exists(plugin) for plugin in plugins):
         return None, None
     socket = "picturelist-bench"
     server = subprocess.Popen(
@@ -123,8 +124,8 @@ def run_once(path, env, first_damage=None, attempt=1):
         return run_once(path, env, first_damage, attempt + 1)
     if status != 0 or not frame:
         sys.exit("%s failed (exit status %d):\n%s" % (path, status, stderr.decode(errors="replace")))
-    sample = {"peak_mib": int(frame["vmhwm_kib"]) / MIB, "anon_mib": int(frame["rssanon_kib"]) / MIB,
-              "private_mib": int(frame["private_dirty_kib"]) / MIB, "page_faults": float(frame["page_faults"])}
+    sample = {"peak_mib": int(frame["vmhwm_kib"]) / MIB, "private_mib": int(frame["rssanon_kib"]) / MIB,
+              "page_faults": float(frame["page_faults"])}
     if first_damage is None:
         sample["exit_ms"] = None if hung else (ended - started) / 1e6
     else:
@@ -321,9 +322,9 @@ def report(args, bench_dir, runtime_dir):
                 verdict="%s (%+.1f MiB)" % (judge(extra <= MEMORY_EXTRA_LIMIT_MIB), extra))
         else:
             row("peak memory at first frame, %s (MiB)" % platform, values)
-        # What the process alone has written: no other process shares it and the kernel cannot
-        # drop it. The rest of the peak is mostly pages of libraries and fonts, which the page
-        # cache shares with every other program that maps them.
+        # Private memory (RssAnon): what no file backs and no other process shares. The rest of
+        # the peak is pages of libraries and fonts, which the page cache shares with every other
+        # program that maps them, and the window's surface, shared with the X server.
         values = [medians[name]["private_mib"] for name in PROGRAMS]
         if platform == "Xvfb":
             row("  private memory at first frame, %s (MiB)" % platform, values, target="<= ordinary",

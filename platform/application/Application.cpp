@@ -114,10 +114,11 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
 
 namespace {
 
-// Qt's Wayland platform now and then hangs for good in closing its display connection when the
-// program ends just after it started: one of its event threads waits for a read that another one,
-// already stopped, will never make. Seen on Qt 6.4 in about 4 runs of 100 that quit at the first
-// frame, and on Qt 6.8 too (a plain Qt window, once in 20).
+// Qt's Wayland platform now and then hangs for good in closing its display connection: the main
+// thread waits for Qt's event thread to stop, and that thread waits in libwayland for a read that
+// will never come. A person meets it: on Qt 6.4 under weston, closing the window with the close
+// button left the process hanging, its window gone, in 2 of 90 closes. Programs that quit just
+// after they started hang the same way, on Qt 6.8 too.
 // A tear-down that outlasts the deadline ends the program with the status it was ending with.
 class TearDownDeadline {
 public:
