@@ -33,7 +33,7 @@ constexpr const char* Description =
 
 constexpr const char* Licence =
     "Copyright (c) 2026 picturelist developers.\n"
-    "Released under the MIT licence (Expat): see /usr/share/doc/picturelist/copyright.\n";
+    "Released under the MIT licence (Expat).\n";
 
 struct QtOption {
     const char* name;
