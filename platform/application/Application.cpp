@@ -68,7 +68,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     readyForWindows();
 }
 
-// The command line is answered before Qt starts; a platform that cannot start is said in one line.
+// Before Qt starts the command line is answered and Qt's scale settings are bounded; a platform that
+// cannot start is said in one line.
 void TApplication::startQt(int& argc, char** argv) {
     CommandLine::Run run = CommandLine::answer(argc, argv);
     ScreenScale::bound();
