@@ -68,8 +68,8 @@ void TApplication::Initialize(int& argc, char** argv) {
     readyForWindows();
 }
 
-// Before Qt starts the command line is answered and Qt's scale settings are bounded; a platform that
-// cannot start is said in one line.
+// Before Qt starts, the command line is answered and Qt's scale settings are bounded; a
+// platform that cannot start is said in one line.
 void TApplication::startQt(int& argc, char** argv) {
     CommandLine::Run run = CommandLine::answer(argc, argv);
     ScreenScale::bound();
