@@ -37,7 +37,7 @@ private slots:
     void picturesStaySharp_data();
     void picturesStaySharp();
     void entryColumnsHoldInIndependentPixels();
-    void focusFrameDotsAreWindowPixels();
+    void focusFrameEdgesAreAlike();
 
 private:
     qreal ratio = 1;
@@ -126,21 +126,22 @@ void HighDpiTest::entryColumnsHoldInIndependentPixels() {
     QVERIFY(findColor(row, qRgb(0, 0, 255), 2 * Text).count > 20);
 }
 
-// The dotted focus frame scales like everything else: along each of its four edges a dot and the
-// gap after it are each a pixel of the window, as many device pixels as the scale (rounded one way
-// or the other at a fractional one), and so is each edge's thickness.
-void HighDpiTest::focusFrameDotsAreWindowPixels() {
+// The dotted focus frame scales like everything else, and its four edges look alike at every
+// scale, fractional ones too: along each edge a dot and the gap after it are each as many device
+// pixels as the scale rounded, and so is each edge's thickness.
+void HighDpiTest::focusFrameEdgesAreAlike() {
     const auto form = showForm();
     const QImage plain = paintEntry(form->ComboBox1, 1, 16, odSelected, ratio);
     const QImage framed = paintEntry(form->ComboBox1, 1, 16, odSelected | odFocused, ratio);
-    const int shortest = static_cast<int>(std::floor(ratio));
-    const int longest = static_cast<int>(std::ceil(ratio));
+    const int dot = std::max(1, static_cast<int>(std::lround(ratio)));
+    const int width = framed.width();
+    const int height = framed.height();
     const auto changed = [&](int x, int y) {
         return plain.pixel(x, y) != framed.pixel(x, y);
     };
     // Runs of dotted and plain pixels along a line of device pixels, the two end runs left out
     // (the frame's corners).
-    const auto runs = [&](const std::function<bool(int)>& dotted, int length) {
+    const auto runs = [](const std::function<bool(int)>& dotted, int length) {
         std::vector<int> found{1};
         for (int i = 1; i < length; ++i) {
             if (dotted(i) == dotted(i - 1)) {
@@ -149,39 +150,49 @@ void HighDpiTest::focusFrameDotsAreWindowPixels() {
                 found.push_back(1);
             }
         }
-        return std::vector<int>(found.begin() + 1, found.end() - 1);
+        return found.size() < 3 ? std::vector<int>{}
+                                : std::vector<int>(found.begin() + 1, found.end() - 1);
     };
-    const int width = framed.width();
-    const int height = framed.height();
-    const std::vector<std::pair<const char*, std::vector<int>>> edges{
-        {"top", runs([&](int x) { return changed(x, 0); }, width)},
-        {"bottom", runs([&](int x) { return changed(x, height - 1); }, width)},
-        {"left", runs([&](int y) { return changed(0, y); }, height)},
-        {"right", runs([&](int y) { return changed(width - 1, y); }, height)},
-    };
-    // Thickness: the rows with a dot of the top or bottom edge, away from the side edges.
-    const auto dottedRow = [&](int y) {
-        for (int x = 2 * longest; x < width - 2 * longest; ++x) {
-            if (changed(x, y)) {
-                return true;
+    // How many lines from the edge inwards carry a dot, away from the corners.
+    const auto thickness = [&](const std::function<bool(int, int)>& dottedAt, int lines,
+                               int along) {
+        int count = 0;
+        for (int line = 0; line < lines / 2; ++line) {
+            for (int i = 3 * dot; i < along - 3 * dot; ++i) {
+                if (dottedAt(line, i)) {
+                    ++count;
+                    break;
+                }
             }
         }
-        return false;
+        return count;
     };
-    int topRows = 0;
-    int bottomRows = 0;
-    for (int y = 0; y < height; ++y) {
-        (y < height / 2 ? topRows : bottomRows) += dottedRow(y) ? 1 : 0;
-    }
-    QVERIFY2(topRows >= shortest && topRows <= longest, qPrintable(QString::number(topRows)));
-    QVERIFY2(bottomRows >= shortest && bottomRows <= longest,
-             qPrintable(QString::number(bottomRows)));
-    for (const auto& [edge, lengths] : edges) {
-        QVERIFY2(!lengths.empty(), edge);
-        for (const int length : lengths) {
-            QVERIFY2(length >= shortest && length <= longest,
+    struct Edge {
+        const char* name;
+        std::vector<int> runs;
+        int thickness;
+    };
+    const std::vector<Edge> edges{
+        {"top", runs([&](int x) { return changed(x, 0); }, width),
+         thickness([&](int y, int x) { return changed(x, y); }, height, width)},
+        {"bottom", runs([&](int x) { return changed(x, height - 1); }, width),
+         thickness([&](int y, int x) { return changed(x, height - 1 - y); }, height, width)},
+        {"left", runs([&](int y) { return changed(0, y); }, height),
+         thickness([&](int x, int y) { return changed(x, y); }, width, height)},
+        {"right", runs([&](int y) { return changed(width - 1, y); }, height),
+         thickness([&](int x, int y) { return changed(width - 1 - x, y); }, width, height)},
+    };
+    for (const Edge& edge : edges) {
+        QVERIFY2(!edge.runs.empty(), edge.name);
+        QVERIFY2(edge.thickness == dot,
+                 qPrintable(QStringLiteral("%1 edge: %2 device pixels thick at scale %3")
+                                .arg(QLatin1String(edge.name))
+                                .arg(edge.thickness)
+                                .arg(ratio)));
+        for (const int length : edge.runs) {
+            QVERIFY2(length == dot,
                      qPrintable(QStringLiteral("%1 edge: a run of %2 device pixels at scale %3")
-                                    .arg(QLatin1String(edge))
+                                    .arg(QLatin1String(edge.name))
                                     .arg(length)
                                     .arg(ratio)));
         }

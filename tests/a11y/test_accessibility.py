@@ -294,6 +294,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(sorted(names), ["Press", "ShowMenu"])
         for i in range(action.nActions):
             self.assertEqual(action.getDescription(i), "Open the combo box selection popup")
+        self.assertEqual(action.getKeyBinding(names.index("ShowMenu")), "Down")
         self.assertTrue(self.combo.getState().contains(self.pyatspi.STATE_EXPANDABLE))
         expanded = lambda: self.combo.getState().contains(self.pyatspi.STATE_EXPANDED)
         self.assertFalse(expanded())

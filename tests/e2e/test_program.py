@@ -12,6 +12,7 @@ import argparse
 import contextlib
 import json
 import os
+import re
 import shutil
 import signal
 import statistics
@@ -29,7 +30,9 @@ from picturelist_testing.processes import DriveError, wait_until
 from picturelist_testing.screens import Screen, WaylandScreen
 from picturelist_testing.xlib import send_close_request, set_resources
 
-OPTIONS = argparse.Namespace(program=None, source=None, window_manager=False, wayland=False, qt_version=(6, 4, 2))
+OPTIONS = argparse.Namespace(
+    program=None, source=None, window_manager=False, wayland=False, extreme_scales=False, qt_version=(6, 4, 2)
+)
 
 # The window definition the program builds its window from; its places are client coordinates.
 DEFINITION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "resources", "Unit2.json")
@@ -629,18 +632,21 @@ class CommandLineTest(WindowTestCase):
     def test_options_are_answered_and_unknown_ones_refused(self):
         # Arguments, whether a display is there, status, what standard output and standard error
         # say. The command line is read before Qt starts: the answer is the same with a display
-        # and without one.
+        # and without one. Single-dash words are options, as Qt reads its own.
         long_option = "-" + "x" * 100_000
         cases = [
             (["--help"], 0, "--version", ""),
             (["-h"], 0, "--help-all", ""),
-            (["--help-all"], 0, "-platform <value>", ""),
-            (["--version"], 0, "picturelist 1.0.0", ""),
-            (["--frobnicate"], 2, "", "Unknown option '--frobnicate'"),
-            (["-help"], 2, "", "Unknown option '-help'"),
-            (["-style"], 2, "", "'-style' needs a value"),
+            (["-help"], 0, "Usage: picturelist [options]", ""),
+            (["--help-all"], 0, "--platform <name>", ""),
+            (["--version"], 0, "picturelist 1.0.0\n", ""),
+            (["-version"], 0, "MIT licence", ""),
+            (["--frobnicate"], 2, "", "Unknown option 'frobnicate'"),
+            (["-style"], 2, "", "Missing value after '-style'"),
             (["-style", "Fusion", "leftover"], 2, "", "Unexpected argument 'leftover'"),
-            ([long_option], 2, "", "Unknown option '-xxxx"),
+            # "--" ends the options: what follows is an argument, which the program takes none of.
+            (["--", "-reverse"], 2, "", "Unexpected argument '-reverse'"),
+            ([long_option], 2, "", "Unknown option 'xxxx"),
         ]
         for args, status, out, err in cases:
             for display in (False, True):
@@ -658,22 +664,87 @@ class CommandLineTest(WindowTestCase):
                 done = subprocess.run([OPTIONS.program, *args], stdout=full, stderr=subprocess.PIPE, timeout=30)
                 self.assertEqual(done.returncode, 1)
 
+    def test_the_manual_page_and_help_agree(self):
+        # What the program does, the options it takes, and its licence, in both.
+        with open(os.path.join(OPTIONS.source, "resources", "picturelist.1"), encoding="utf-8") as page:
+            sections = {}
+            name = None
+            for line in page.read().splitlines():
+                if line.startswith(".SH "):
+                    name = line[4:].strip()
+                    sections[name] = []
+                elif name:
+                    sections[name].append(line.replace("\\-", "-"))
+
+        def text(section):
+            return " ".join(" ".join(line for line in sections[section] if not line.startswith(".")).split())
+
+        help_text = self.run_program(["--help"], False).stdout
+        described = " ".join(help_text.split("\n\nOptions:")[0].splitlines()[1:])
+        for sentence in (part.strip() for part in described.split(". ") if part.strip()):
+            self.assertIn(sentence.rstrip(".").lower(), text("DESCRIPTION").lower())
+        # The options: --help's are the ones the page lists, each with its short form.
+        shown = set()
+        for line in help_text.split("Options:")[1].splitlines():
+            if line.startswith("  "):
+                shown |= set(re.findall(r"--?[a-z][a-z-]*", line.strip().split("  ")[0]))
+        listed = set()
+        lines = sections["OPTIONS"]
+        for i, line in enumerate(lines):
+            if line == ".TP":
+                listed |= set(re.findall(r"--?[a-z][a-z-]*", lines[i + 1]))
+        self.assertEqual(listed, shown)
+        # Qt's options the page names are among those --help-all gives.
+        every = self.run_program(["--help-all"], False).stdout
+        for option in re.findall(r"^\.BI? -([a-z]+)", "\n".join(lines), re.M):
+            if option not in ("help", "v", "h"):
+                self.assertIn("--" + option + " ", every)
+        licence = "MIT licence"
+        self.assertIn(licence, self.run_program(["--version"], False).stdout)
+        self.assertIn(licence, text("COPYRIGHT"))
+
+    def test_messages_name_the_program_in_a_line_whatever_it_was_started_as(self):
+        # The name a program is started by is its caller's to choose: empty, with a line break,
+        # very long. Messages give it where it reads as a name, and the program's own otherwise.
+        for name, shown in [("", "picturelist"), ("pic\nturelist", "picturelist"), ("x" * 5000, "picturelist"),
+                            ("/usr/bin/viewer", "viewer")]:
+            with self.subTest(name=name[:20]):
+                done = subprocess.run(
+                    [name, "--frobnicate"], executable=OPTIONS.program, capture_output=True, text=True, timeout=30,
+                    env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"},
+                )
+                self.assertEqual(done.returncode, 2)
+                self.assertEqual(done.stderr, f"{shown}: Unknown option 'frobnicate'. Try '{shown} --help'.\n")
+
     def test_no_display_is_said_in_a_line(self):
-        # No display at all, one that is not there, a platform Qt does not have: a line naming
-        # what was tried and what to set, status 1, and no crash (a core dump, status 134).
+        # No display at all, one that is not there, a platform Qt does not have or one that finds
+        # nothing to show on: one line naming what was tried, the option or the variable, and Qt's
+        # reason where it gave one; status 1, and no crash (a core dump, status 134). The advice
+        # to set DISPLAY only where nothing else was chosen.
+        running = self.screen.program_env()["DISPLAY"]
+        # A display no server serves on this machine.
+        gone = next(f":{n}" for n in range(900, 1000) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
         cases = [
-            ({}, "neither DISPLAY nor WAYLAND_DISPLAY is set"),
-            ({"DISPLAY": ":99"}, "DISPLAY=':99'"),
-            ({"QT_QPA_PLATFORM": "bogus"}, "QT_QPA_PLATFORM='bogus'"),
+            ({}, [], "neither DISPLAY nor WAYLAND_DISPLAY is set", True),
+            ({"DISPLAY": gone}, [], f"DISPLAY='{gone}': could not connect to display {gone}", True),
+            ({"QT_QPA_PLATFORM": "bogus"}, [], 'QT_QPA_PLATFORM=\'bogus\': Could not find the Qt platform plugin "bogus"', False),
+            ({"DISPLAY": running}, ["-display", gone], f"-display '{gone}': could not connect to display {gone}", False),
+            ({"DISPLAY": running}, ["-platform", "bogus"], "-platform 'bogus': Could not find", False),
+            ({"DISPLAY": running}, ["-platform", "linuxfb"], "-platform 'linuxfb': ", False),
+            ({"DISPLAY": running}, ["-platform", "eglfs"], "-platform 'eglfs'", False),
         ]
         base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "HOME": "/nonexistent"}
-        for env, said in cases:
-            with self.subTest(env=env):
-                done = subprocess.run([OPTIONS.program], env={**base, **env}, capture_output=True, text=True, timeout=30)
+        for env, args, said, advice in cases:
+            with self.subTest(env=env, args=args), tempfile.TemporaryDirectory(prefix="e2e-runtime-") as runtime:
+                done = subprocess.run(
+                    [OPTIONS.program, *args], env={**base, "XDG_RUNTIME_DIR": runtime, **env},
+                    capture_output=True, text=True, timeout=30,
+                )
                 self.assertEqual(done.returncode, 1, done.stderr)
-                last = done.stderr.strip().splitlines()[-1]
-                self.assertIn(said, last)
-                self.assertRegex(last, "[Ss]et DISPLAY")
+                lines = done.stderr.strip().splitlines()
+                self.assertEqual(len(lines), 1, done.stderr)
+                self.assertIn(said, lines[0])
+                self.assertEqual(bool(re.search("[Ss]et DISPLAY", lines[0])), advice, lines[0])
 
     def test_qt_options_reach_qt(self):
         # -platform: with no display, only the platform asked for lets the program run.
@@ -1123,6 +1194,151 @@ class FontDensityTest(WindowTestCase):
         self.assertGreaterEqual(head, max(3 * dash, font // 3), "the caption's arrow head is drawn")
 
 
+class ExtremeScaleTest(WindowTestCase):
+    """Scale settings far beyond any screen's, as a user or a broken setting gives them, with Qt's
+    scaling on and off: the program keeps running, says in one line what it bounded, and its
+    window stays usable. Each case runs for as long as such a case once took to crash. Its own
+    test in CTest (--extreme-scales), since its cases take minutes."""
+
+    # Each of Qt's scale settings, with its scaling on and off; each case runs for RUNNING seconds.
+    CASES = [
+        {"QT_FONT_DPI": "10000"},
+        {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_SCALE_FACTOR": "100"},
+        {"QT_SCREEN_SCALE_FACTORS": "100;100"},
+    ]
+    RUNNING = 20
+    LARGEST = 5
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.extreme_scales:
+            raise unittest.SkipTest("run on its own with --extreme-scales")
+        # A screen a window five times its design's size fits on.
+        cls.screen = Screen(3840, 2160)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+
+    def setUp(self):
+        pass
+
+    @staticmethod
+    def our_lines(output):
+        """What the program says, without the lines Qt's own categories print."""
+        return [line for line in output.splitlines() if line and not line.startswith("qt.")]
+
+    def start(self, env):
+        program = self.screen.program(OPTIONS.program, env)
+        self.addCleanup(program.stop)
+        program.start()
+        program.find_window(timeout=60)
+        return program
+
+    def keeps_running(self, program):
+        deadline = time.monotonic() + self.RUNNING
+        while time.monotonic() < deadline:
+            status = program.process.poll()
+            self.assertIsNone(status, f"the program ended with status {status}:\n{program.output()[-2000:]}")
+            time.sleep(0.5)
+
+    def test_settings_beyond_any_screen_are_bounded_and_the_window_stays_usable(self):
+        for env in self.CASES:
+            with self.subTest(env=env):
+                program = self.start(env)
+                self.keeps_running(program)
+                said = self.our_lines(program.output())
+                self.assertEqual(len(said), 1, said)
+                self.assertRegex(said[0], "times")
+                # At most five times its design, whole on the screen; the list opens on a click.
+                _, _, width, height = program.client_geometry()
+                self.assertLessEqual(width, WINDOW[2] * self.LARGEST)
+                self.assertLessEqual(height, WINDOW[3] * self.LARGEST)
+                scale = width / WINDOW[2]
+                left, top, combo_width, combo_height = COMBO
+                self.screen.click(*program.to_screen(int((left + combo_width / 2) * scale), int((top + combo_height / 2) * scale)))
+                wait_until(program.popups, what="the list to open")
+                self.screen.key("Escape")
+                wait_until(lambda: not program.popups(), what="the list to close")
+                program.request_close()
+                self.assertEqual(program.wait_for_exit(), 0)
+                program.stop()
+
+    def test_a_screen_resolution_qt_scales_beyond_any_screen_paints_without_a_crash(self):
+        # Xft.dpi reaches Qt only once it has connected to the screen: the program cannot bound it
+        # before Qt starts, and Qt makes the window as large as X allows. The pictures are drawn
+        # where Qt can draw them.
+        set_resources(self.screen.display, "Xft.dpi:\t10000\n")
+        self.addCleanup(set_resources, self.screen.display, None)
+        program = self.start({})
+        self.keeps_running(program)
+        said = self.our_lines(program.output())
+        self.assertEqual(len(said), 1, said)
+        self.assertRegex(said[0], "pictures")
+        program.request_close()
+        self.assertEqual(program.wait_for_exit(), 0)
+
+
+class SmallAddressSpaceTest(WindowTestCase):
+    """Memory short from the start (ulimit -v): at every limit the program either shows its
+    window or ends with one line and status 1, never with a signal, and never waits on without a
+    window. Run with --extreme-scales, beside the other limits."""
+
+    # KiB of address space: below what the libraries need to load, through Qt's start, to enough.
+    LIMITS = [80_000, 90_000, 95_000, 100_000, 105_000, 110_000, 130_000, 200_000]
+    WAIT = 15
+
+    @classmethod
+    def setUpClass(cls):
+        if not OPTIONS.extreme_scales:
+            raise unittest.SkipTest("run on its own with --extreme-scales")
+        super().setUpClass()
+
+    def setUp(self):
+        pass
+
+    def test_the_program_starts_or_says_why_not_in_a_line(self):
+        import resource
+
+        def run_at(limit):
+            def limited():
+                resource.setrlimit(resource.RLIMIT_AS, (limit * 1024, limit * 1024))
+                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+            return limited
+
+        for limit in self.LIMITS:
+            with self.subTest(limit_kib=limit), tempfile.TemporaryDirectory(prefix="e2e-runtime-") as runtime:
+                env = {**self.screen.program_env(), "XDG_RUNTIME_DIR": runtime, "HOME": runtime}
+                env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+                process = subprocess.Popen(
+                    [OPTIONS.program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                    stderr=subprocess.STDOUT, preexec_fn=run_at(limit), text=True,
+                )
+                try:
+                    shown = None
+                    deadline = time.monotonic() + self.WAIT
+                    while time.monotonic() < deadline and process.poll() is None and not shown:
+                        found = self.screen.run(
+                            ["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Form1$"], check=False
+                        )
+                        shown = found.stdout.split()
+                        time.sleep(0.2)
+                    if shown:
+                        send_close_request(self.screen.display, int(shown[0]))
+                        output, _ = process.communicate(timeout=30)
+                        self.assertEqual(process.returncode, 0, output)
+                        continue
+                    self.assertIsNotNone(process.poll(), "the program neither shows its window nor ends")
+                    output, _ = process.communicate(timeout=30)
+                    lines = output.strip().splitlines()
+                    # Status 127 is the system's loader, which cannot load the libraries at all.
+                    self.assertIn(process.returncode, (1, 127), output)
+                    self.assertEqual(len(lines), 1, output)
+                finally:
+                    if process.poll() is None:
+                        process.kill()
+                        process.communicate()
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="the built picturelist")
@@ -1131,11 +1347,13 @@ def main():
     screens = parser.add_mutually_exclusive_group()
     screens.add_argument("--window-manager", action="store_true", help="run under openbox")
     screens.add_argument("--wayland", action="store_true", help="run natively on Wayland, on weston")
+    parser.add_argument("--extreme-scales", action="store_true", help="run the scale settings beyond any screen's")
     args, rest = parser.parse_known_args()
     OPTIONS.program = os.path.abspath(args.program)
     OPTIONS.source = os.path.abspath(args.source)
     OPTIONS.window_manager = args.window_manager
     OPTIONS.wayland = args.wayland
+    OPTIONS.extreme_scales = args.extreme_scales
     OPTIONS.qt_version = tuple(int(part) for part in args.qt_version.split("."))
     unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
 

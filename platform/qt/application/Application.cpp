@@ -1,6 +1,7 @@
 #include "application/Application.h"
 
 #include "application/CommandLine.h"
+#include "application/ScreenScale.h"
 #include "core/Dispatch.h"
 #include "core/QtWorkarounds.h"
 #include "graphics/Fonts.h"
@@ -22,8 +23,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <stop_token>
+#include <system_error>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -64,12 +68,17 @@ void TApplication::Initialize(int& argc, char** argv) {
     readyForWindows();
 }
 
-// The command line is answered before Qt starts; a platform that cannot start is said in one line.
+// Before Qt starts, the command line is answered and Qt's scale settings are bounded; a
+// platform that cannot start is said in one line.
 void TApplication::startQt(int& argc, char** argv) {
-    CommandLine::answer(argc, argv);
-    qInstallMessageHandler(CommandLine::platformStartMessages);
+    CommandLine::Run run = CommandLine::answer(argc, argv);
+    ScreenScale::bound();
+    const CommandLine::PlatformStart start(std::move(run));
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(nullptr);
+    start.requireStarted();
+    // What screen readers learn comes over a bus connection with a thread of its own, made the
+    // first time anything asks; asked here, a start that cannot make it is said in the line.
+    QAccessible::isActive();
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
 }
 
@@ -142,7 +151,12 @@ int TApplication::Run() {
     mainForm_ = nullptr;
     forms_.clear();
     {
-        const TearDownDeadline deadline(status);
+        // Short of memory there may be no thread to spare for the watch: Qt is torn down unwatched.
+        std::optional<TearDownDeadline> deadline;
+        try {
+            deadline.emplace(status);
+        } catch (const std::system_error&) {
+        }
         qtApplication_.reset();
     }
     return status;

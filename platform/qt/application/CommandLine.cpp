@@ -1,102 +1,107 @@
 #include "application/CommandLine.h"
 
+#include <QCommandLineOption>
+#include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLatin1String>
-#include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace CommandLine {
 
 namespace {
 
-enum class Request { Run, Help, HelpAll, Version, Error };
+// The name messages give the program when the one it was started by cannot be shown in a line.
+constexpr const char* OwnName = "picturelist";
+constexpr qsizetype LongestName = 40;
 
-struct Reading {
-    Request request = Request::Run;
-    QString error;  // for Request::Error: one sentence naming the argument
-};
+// What the program does, as its manual page says it.
+constexpr const char* Description =
+    "Shows one window, \"Form1\", built around a drop-down list of the entries 0 to 9 that the\n"
+    "program paints itself: every entry shows a small folder picture in front of its text, and\n"
+    "the selected entry shows an open folder, a strip of the highlight colour and blue text.\n"
+    "The program reads no files and stores nothing.";
+
+constexpr const char* Licence =
+    "Copyright (c) 2026 picturelist developers.\n"
+    "Released under the MIT licence (Expat).\n";
 
 struct QtOption {
     const char* name;
-    bool takesValue;
+    const char* valueName;  // nullptr for an option without a value
     const char* help;
 };
 
-// The options QGuiApplication, QApplication and the X11 platform take out of the command line
-// before the program sees it, as Qt 6.4 to 6.8 read them.
+// The options QGuiApplication, QApplication and the X11 platform take out of the command line, as
+// Qt 6.4 to 6.11 read them. Written out here: Qt lists them only once its GUI application object
+// exists, and that needs a display, which help, the version and a bad argument must not.
 constexpr std::array QtOptions{
-    QtOption{"platform", true, "The platform to show the window on (xcb, wayland, offscreen...)."},
-    QtOption{"platformpluginpath", true, "Where to look for platform plugins."},
-    QtOption{"platformtheme", true, "The platform theme (gtk3, kde...)."},
-    QtOption{"plugin", true, "An additional plugin to load."},
-    QtOption{"qwindowgeometry", true, "The window's geometry, as X11's -geometry takes it."},
-    QtOption{"qwindowtitle", true, "The window's title."},
-    QtOption{"qwindowicon", true, "The window's icon."},
-    QtOption{"geometry", true, "On X11, as -qwindowgeometry."},
-    QtOption{"title", true, "On X11, as -qwindowtitle."},
-    QtOption{"icon", true, "On X11, as -qwindowicon."},
-    QtOption{"display", true, "On X11, the display to connect to."},
-    QtOption{"name", true, "On X11, the name the window is known by."},
-    QtOption{"visual", true, "On X11, the visual to use."},
-    QtOption{"session", true, "The session to restore."},
-    QtOption{"style", true, "The widget style (Fusion, Windows...)."},
-    QtOption{"stylesheet", true, "A style sheet file to apply."},
-    QtOption{"reverse", false, "Lays the window out right to left."},
-    QtOption{"widgetcount", false, "Prints how many widgets were left at exit."},
-    QtOption{"testability", false, "Loads the testability plugin."},
-    QtOption{"nograb", false, "On X11, never grabs the pointer or the keyboard."},
-    QtOption{"dograb", false, "On X11, grabs even under a debugger."},
-    QtOption{"sync", false, "On X11, talks to the server synchronously."},
-    QtOption{"qdebug", false, "Accepted and ignored."},
-    QtOption{"qdevel", false, "Accepted and ignored."},
+    QtOption{"platform", "name",
+             "The platform to show the window on (xcb, wayland, offscreen...)."},
+    QtOption{"platformpluginpath", "path", "Where to look for platform plugins."},
+    QtOption{"platformtheme", "theme", "The platform theme (gtk3, kde...)."},
+    QtOption{"plugin", "plugin", "An additional plugin to load."},
+    QtOption{"qwindowgeometry", "geometry", "The window's geometry, as X11's -geometry takes it."},
+    QtOption{"qwindowtitle", "title", "The window's title."},
+    QtOption{"qwindowicon", "icon", "The window's icon."},
+    QtOption{"geometry", "geometry", "On X11, as -qwindowgeometry."},
+    QtOption{"title", "title", "On X11, as -qwindowtitle."},
+    QtOption{"icon", "icon", "On X11, as -qwindowicon."},
+    QtOption{"display", "display", "On X11, the display to connect to."},
+    QtOption{"name", "name", "On X11, the name the window is known by."},
+    QtOption{"visual", "visual", "On X11, the visual to use."},
+    QtOption{"session", "session", "The session to restore."},
+    QtOption{"style", "style", "The widget style (Fusion, Windows...)."},
+    QtOption{"stylesheet", "file", "A style sheet file to apply."},
+    QtOption{"qmljsdebugger", "settings", "Accepted and ignored: the program has no QML."},
+    QtOption{"reverse", nullptr, "Lays the window out right to left."},
+    QtOption{"widgetcount", nullptr, "Prints how many widgets were left at exit."},
+    QtOption{"testability", nullptr, "Loads the testability plugin."},
+    QtOption{"nograb", nullptr, "On X11, never grabs the pointer or the keyboard."},
+    QtOption{"dograb", nullptr, "On X11, grabs even under a debugger."},
+    QtOption{"sync", nullptr, "On X11, talks to the server synchronously."},
+    QtOption{"qdebug", nullptr, "Accepted and ignored."},
+    QtOption{"qdevel", nullptr, "Accepted and ignored."},
 };
 
-// Options Qt reads with their value after an equals sign.
-constexpr std::array JoinedQtOptions{"style=", "stylesheet=", "qmljsdebugger="};
+// What to do about a missing display, the same whichever way it is found missing.
+constexpr const char* DisplayAdvice =
+    "Set DISPLAY to a running X server or WAYLAND_DISPLAY to a Wayland compositor.";
 
-// An argument as an error message quotes it: a long one is cut short.
-QString quoted(const QString& argument) {
-    constexpr int Longest = 60;
-    const QString shown =
-        argument.size() > Longest ? argument.left(Longest - 3) + QStringLiteral("...") : argument;
+// A text as a message quotes it: cut short when long, control characters shown as '?'.
+QString quoted(const QString& text, qsizetype longest = 60) {
+    QString shown = text.size() > longest ? text.left(longest - 3) + QStringLiteral("...") : text;
+    for (QChar& c : shown) {
+        if (!c.isPrint()) {
+            c = QLatin1Char('?');
+        }
+    }
     return QLatin1Char('\'') + shown + QLatin1Char('\'');
 }
 
-// The option's name without its one or two leading dashes, as Qt reads both.
-QString optionName(const QString& argument) {
-    return argument.mid(argument.startsWith(QLatin1String("--")) ? 2 : 1);
+// The name the program was started by, without its folder, where it can be shown as it is.
+QString programName(const char* argv0) {
+    const QString name =
+        argv0 != nullptr ? QFileInfo(QString::fromLocal8Bit(argv0)).fileName() : QString();
+    const bool printable = std::all_of(name.begin(), name.end(), [](QChar c) {
+        return c.isPrint() && c != QChar::ReplacementCharacter;
+    });
+    return !name.isEmpty() && name.size() <= LongestName && printable ? name
+                                                                      : QLatin1String(OwnName);
 }
 
-const QtOption* findQtOption(const QString& name) {
-    for (const QtOption& option : QtOptions) {
-        if (name == QLatin1String(option.name)) {
-            return &option;
-        }
-    }
-    return nullptr;
-}
-
-bool isJoinedQtOption(const QString& name) {
-    for (const char* prefix : JoinedQtOptions) {
-        if (name.startsWith(QLatin1String(prefix))) {
-            return true;
-        }
-    }
-    return false;
-}
-
-Reading error(const QString& sentence) {
-    return {Request::Error, sentence};
-}
-
-// Writes the whole text to standard output; a failed write (a full disk, a closed pipe) is an
-// error the status says.
+// Writes the whole text to standard output and ends the program. Qt's parser would print help and
+// the version itself, but it ends with success even when they could not be written (a full disk,
+// a closed pipe): that is an error the status says.
 [[noreturn]] void printAndExit(const QString& text) {
     const QByteArray bytes = text.toLocal8Bit();
     const bool written = std::fwrite(bytes.constData(), 1, bytes.size(), stdout) ==
@@ -108,124 +113,193 @@ Reading error(const QString& sentence) {
     std::exit(written ? 0 : 1);
 }
 
-// What to do about a missing display, the same whichever way it is found missing.
-constexpr const char* DisplayAdvice =
-    "Set DISPLAY to a running X server or WAYLAND_DISPLAY to a Wayland compositor.";
+[[noreturn]] void refuse(const QString& program, const QString& sentence) {
+    std::fprintf(stderr, "%s: %s Try '%s --help'.\n", qPrintable(program), qPrintable(sentence),
+                 qPrintable(program));
+    std::exit(ErrorStatus);
+}
+
+// Help, as Qt's parser writes it. Its usage line names the program from the application object's
+// arguments: one is made for it, with the name messages give the program.
+[[noreturn]] void printHelp(const QCommandLineParser& parser, const QString& program) {
+    QByteArray name = program.toLocal8Bit();
+    int argc = 1;
+    char* argv[] = {name.data(), nullptr};
+    const QCoreApplication application(argc, argv);
+    printAndExit(parser.helpText());
+}
 
 bool hasDisplay() {
     return !qEnvironmentVariableIsEmpty("DISPLAY") ||
            !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
 }
 
-// What the arguments after the program's name ask for. Qt's options (-style Fusion, -reverse,
-// --platform=offscreen, ...) are accepted and left to Qt.
-Reading read(const QStringList& arguments) {
-    Reading reading;
-    for (qsizetype i = 0; i < arguments.size(); ++i) {
-        const QString& argument = arguments.at(i);
-        if (argument == QLatin1String("--help") || argument == QLatin1String("-h") ||
-            argument == QLatin1String("-?")) {
-            reading.request = Request::Help;
-        } else if (argument == QLatin1String("--help-all")) {
-            reading.request = Request::HelpAll;
-        } else if (argument == QLatin1String("--version") || argument == QLatin1String("-v")) {
-            reading.request = Request::Version;
-        } else if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
-            return error(QStringLiteral("Unexpected argument %1.").arg(quoted(argument)));
-        } else if (const QtOption* option = findQtOption(optionName(argument))) {
-            if (option->takesValue && ++i >= arguments.size()) {
-                return error(QStringLiteral("%1 needs a value.").arg(quoted(argument)));
-            }
-        } else if (!isJoinedQtOption(optionName(argument))) {
-            return error(QStringLiteral("Unknown option %1.").arg(quoted(argument)));
+// The options and variables that name what Qt is to start on.
+Run platformChoice(const QCommandLineParser& parser, QString program) {
+    Run run{std::move(program), {}, false};
+    QString platform;
+    if (parser.isSet(QStringLiteral("platform"))) {
+        platform = parser.value(QStringLiteral("platform"));
+        run.tried.append(QStringLiteral("-platform %1").arg(quoted(platform)));
+        run.chosen = true;
+    } else if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        platform = qEnvironmentVariable("QT_QPA_PLATFORM");
+        run.tried.append(QStringLiteral("QT_QPA_PLATFORM=%1").arg(quoted(platform)));
+        run.chosen = true;
+    }
+    // Only the window systems' platforms connect to a display.
+    const bool toDisplay = platform.isEmpty() || platform.startsWith(QLatin1String("xcb")) ||
+                           platform.startsWith(QLatin1String("wayland"));
+    if (!toDisplay) {
+        return run;
+    }
+    if (parser.isSet(QStringLiteral("display"))) {
+        run.tried.append(
+            QStringLiteral("-display %1").arg(quoted(parser.value(QStringLiteral("display")))));
+        run.chosen = true;
+        return run;
+    }
+    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        if (qEnvironmentVariableIsSet(variable)) {
+            run.tried.append(QStringLiteral("%1=%2").arg(QLatin1String(variable),
+                                                         quoted(qEnvironmentVariable(variable))));
         }
     }
-    return reading;
+    return run;
 }
 
-// The text --help prints, and --help-all's, which adds Qt's options.
-QString helpText(const QString& program, bool withQtOptions) {
-    QString text = QStringLiteral(
-                       "Usage: %1 [options]\n\n"
-                       "Options:\n"
-                       "  -h, --help     Displays help on commandline options.\n"
-                       "  --help-all     Displays help, including generic Qt options.\n"
-                       "  -v, --version  Displays version information.\n")
-                       .arg(program);
-    if (withQtOptions) {
-        text += QStringLiteral("\nQt's options:\n");
-        for (const QtOption& option : QtOptions) {
-            const QString usage = QStringLiteral("-%1%2").arg(
-                QLatin1String(option.name),
-                option.takesValue ? QStringLiteral(" <value>") : QString());
-            text += QStringLiteral("  %1 %2\n").arg(usage, -28).arg(QLatin1String(option.help));
-        }
-    }
-    return text;
-}
-
-// Whether the arguments or the environment name the platform Qt is to use.
-bool namesPlatform(const QStringList& arguments) {
-    if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        return true;
-    }
-    for (const QString& argument : arguments) {
-        if (argument.startsWith(QLatin1Char('-')) &&
-            optionName(argument) == QLatin1String("platform")) {
-            return true;
-        }
-    }
-    return false;
-}
+// The one PlatformStart under way. Qt's message handler is a plain function, with no place for
+// an object of its own: this is how it finds the start it reports to, set only while Qt starts.
+PlatformStart* underWay = nullptr;
 
 }  // namespace
 
-void answer(int argc, char** argv) {
-    QStringList arguments;
+Run answer(int argc, char** argv) {
+    const QString program = programName(argc > 0 ? argv[0] : nullptr);
+    QStringList arguments{program};
     for (int i = 1; i < argc; ++i) {
         arguments.append(QString::fromLocal8Bit(argv[i]));
     }
-    const QString program = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
-    const Reading reading = read(arguments);
-    switch (reading.request) {
-        case Request::Help:
-        case Request::HelpAll:
-            printAndExit(helpText(program, reading.request == Request::HelpAll));
-        case Request::Version:
-            printAndExit(
-                QStringLiteral("%1 %2\n").arg(program, QStringLiteral(PICTURELIST_VERSION)));
-        case Request::Error:
-            std::fprintf(stderr, "%s: %s Try '%s --help'.\n", qPrintable(program),
-                         qPrintable(reading.error), qPrintable(program));
-            std::exit(ErrorStatus);
-        case Request::Run:
-            break;
+    // -help and -platform xcb as well as --help and --platform=xcb, as Qt reads its own options.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(QString::fromLatin1(Description));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QCommandLineOption helpAll(QStringLiteral("help-all"));
+    // Qt's options are shown by --help-all only.
+    const bool everything = arguments.contains(QLatin1String("--help-all")) ||
+                            arguments.contains(QLatin1String("-help-all"));
+    for (const QtOption& qt : QtOptions) {
+        QCommandLineOption option(QLatin1String(qt.name), QLatin1String(qt.help));
+        if (qt.valueName != nullptr) {
+            option.setValueName(QLatin1String(qt.valueName));
+        }
+        if (!everything) {
+            option.setFlags(QCommandLineOption::HiddenFromHelp);
+        }
+        parser.addOption(option);
     }
-    if (!hasDisplay() && !namesPlatform(arguments)) {
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        refuse(program, unknown.isEmpty()
+                            ? parser.errorText()
+                            : QStringLiteral("Unknown option %1.").arg(quoted(unknown.first())));
+    }
+    if (parser.isSet(help) || parser.isSet(helpAll)) {
+        printHelp(parser, program);
+    }
+    if (parser.isSet(version)) {
+        printAndExit(
+            QStringLiteral("%1 %2\n%3")
+                .arg(program, QStringLiteral(PICTURELIST_VERSION), QString::fromLatin1(Licence)));
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        refuse(program, QStringLiteral("Unexpected argument %1.")
+                            .arg(quoted(parser.positionalArguments().first())));
+    }
+    Run run = platformChoice(parser, program);
+    if (!hasDisplay() && !run.chosen) {
         std::fprintf(stderr,
                      "%s: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is "
                      "set. %s\n",
                      qPrintable(program), DisplayAdvice);
         std::exit(NoDisplayStatus);
     }
+    return run;
 }
 
-void platformStartMessages(QtMsgType type, const QMessageLogContext& context,
+PlatformStart::PlatformStart(Run run) : run_(std::move(run)) {
+    underWay = this;
+    previous_ = qInstallMessageHandler(&PlatformStart::handle);
+}
+
+PlatformStart::~PlatformStart() {
+    qInstallMessageHandler(previous_);
+    underWay = nullptr;
+    for (const QString& line : std::as_const(held_)) {
+        std::fprintf(stderr, "%s\n", qPrintable(line));
+    }
+}
+
+void PlatformStart::handle(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
-    if (type != QtFatalMsg) {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
+    if (underWay == nullptr) {
         return;
     }
-    const auto variable = [](const char* name) {
-        return qEnvironmentVariableIsSet(name)
-                   ? QStringLiteral("%1='%2'").arg(QLatin1String(name), qEnvironmentVariable(name))
-                   : QStringLiteral("%1 unset").arg(QLatin1String(name));
-    };
-    std::fprintf(stderr,
-                 "%s: cannot show the window: no Qt platform could start (%s, %s, %s). %s\n",
-                 qPrintable(QCoreApplication::applicationName()), qPrintable(variable("DISPLAY")),
-                 qPrintable(variable("WAYLAND_DISPLAY")), qPrintable(variable("QT_QPA_PLATFORM")),
-                 DisplayAdvice);
+    if (type == QtFatalMsg) {
+        // Qt's last word when no platform started says only that, and lists every platform it
+        // has; a platform that failed for a reason of its own says it here.
+        const QString first = message.section(QLatin1Char('\n'), 0, 0).trimmed();
+        if (!first.startsWith(QLatin1String("This application failed to start"))) {
+            underWay->reasons_.append(first);
+        }
+        underWay->fail();
+    }
+    underWay->held_.append(qFormatLogMessage(type, context, message));
+    if (type != QtDebugMsg && type != QtInfoMsg) {
+        underWay->reasons_.append(message.trimmed());
+    }
+    // Short of memory, Qt carries on without a thread it cannot create: the one that reads the
+    // window system's events, or the screen readers' bus connection, which then waits for it for
+    // good. The window would never show.
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+        underWay->fail();
+    }
+}
+
+void PlatformStart::requireStarted() const {
+    if (QGuiApplication::primaryScreen() == nullptr) {
+        fail();
+    }
+}
+
+void PlatformStart::fail() const {
+    const QString tried = run_.tried.isEmpty() ? QStringLiteral("Qt's default platform")
+                                               : run_.tried.join(QLatin1String(", "));
+    // Qt's first reason and its last two: in between, a platform plugin after another that could
+    // not load says the same again.
+    QStringList said = reasons_;
+    if (said.size() > 3) {
+        said = QStringList{said.first(), QStringLiteral("...")} + said.mid(said.size() - 2);
+    }
+    for (QString& reason : said) {
+        reason = reason.left(200);
+    }
+    const QString reasons =
+        said.isEmpty() ? QString() : QStringLiteral(": %1").arg(said.join(QLatin1String("; ")));
+    // The advice only where the display was not found, not where Qt failed for another reason.
+    const bool displayMissing =
+        reasons_.isEmpty() ||
+        std::any_of(reasons_.begin(), reasons_.end(), [](const QString& reason) {
+            return reason.contains(QLatin1String("could not connect"), Qt::CaseInsensitive);
+        });
+    const QString advice = run_.chosen || !displayMissing
+                               ? QString()
+                               : QLatin1Char(' ') + QLatin1String(DisplayAdvice);
+    std::fprintf(stderr, "%s: cannot show the window: Qt's platform did not start with %s%s.%s\n",
+                 qPrintable(run_.program), qPrintable(tried), qPrintable(reasons),
+                 qPrintable(advice));
     std::fflush(stderr);
     std::_Exit(NoDisplayStatus);
 }

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTransform>
 
 #include <algorithm>
 
@@ -83,31 +84,53 @@ void TCanvas::TextOut(int x, int y, const String& text) {
 void TCanvas::DrawFocusRect(const TRect& rect) {
     QPainter& target = painter();
     const QRect frame = ToQRect(rect);
+    if (frame.isEmpty()) {
+        return;
+    }
     target.save();
     target.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // Every other pixel of the outline, counted in the control's own pixels. A brush pattern
     // counts device pixels: at one device pixel to the pixel it lays the same dots, much faster
-    // than one by one; on a denser screen its dots would come out finer than everything else,
-    // and at a fractional scale unlike from one edge to the next.
-    if (target.device()->devicePixelRatioF() == 1.0) {
+    // than one by one.
+    const qreal ratio = target.device()->devicePixelRatioF();
+    if (ratio == 1.0) {
         const QBrush dots(Qt::white, Qt::Dense4Pattern);
         target.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), dots);
         target.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), dots);
         target.fillRect(QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), dots);
         target.fillRect(QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), dots);
     } else {
-        const auto dot = [&](int x, int y) {
-            if ((x + y) % 2 != 0) {
-                target.fillRect(QRect(x, y, 1, 1), Qt::white);
+        // On a denser screen each dot is a square of the scale's device pixels rounded, laid from
+        // the frame's corner in device pixels: at a fractional scale, pixels of the control would
+        // round to one device pixel here and two there, and the edges would differ.
+        const QTransform toDevice = target.deviceTransform();
+        const QRectF mapped = toDevice.mapRect(QRectF(frame));
+        const QRect outline(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                            QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
+        const int dot = std::max(1, qRound(ratio));
+        target.setWorldTransform((target.worldTransform().inverted() * toDevice).inverted());
+        const int phase = (frame.left() + frame.top()) % 2;
+        const int lastRow = std::max(outline.top(), outline.bottom() + 1 - dot);
+        const int lastColumn = std::max(outline.left(), outline.right() + 1 - dot);
+        // A square of the dots' grid, cut short where the next edge begins.
+        const auto square = [&](int x, int y, int right, int bottom) {
+            const int cell = (x - outline.left()) / dot + (y - outline.top()) / dot;
+            if ((cell + phase) % 2 != 0) {
+                target.fillRect(QRect(x, y, std::min(dot, right - x), std::min(dot, bottom - y)),
+                                Qt::white);
             }
         };
-        for (int x = frame.left(); x <= frame.right(); ++x) {
-            dot(x, frame.top());
-            dot(x, frame.bottom());
+        for (int x = outline.left(); x <= outline.right(); x += dot) {
+            square(x, outline.top(), outline.right() + 1, lastRow);
+            if (lastRow > outline.top()) {
+                square(x, lastRow, outline.right() + 1, outline.bottom() + 1);
+            }
         }
-        for (int y = frame.top() + 1; y < frame.bottom(); ++y) {
-            dot(frame.left(), y);
-            dot(frame.right(), y);
+        for (int y = outline.top() + dot; y < lastRow; y += dot) {
+            square(outline.left(), y, lastColumn, lastRow);
+            if (lastColumn > outline.left()) {
+                square(lastColumn, y, outline.right() + 1, lastRow);
+            }
         }
     }
     target.restore();

@@ -5,6 +5,7 @@
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QPointer>
 
 #include <map>
@@ -129,6 +130,15 @@ public:
             return QComboBox::tr("Open the combo box selection popup");
         }
         return QAccessibleWidget::localizedActionDescription(action);
+    }
+
+    // The key screen readers announce with the action: the one Qt's own combo box names, so that
+    // the list sounds the same whichever Qt serves it.
+    QStringList keyBindingsForAction(const QString& action) const override {
+        if (action == showMenuAction()) {
+            return {QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText)};
+        }
+        return QAccessibleWidget::keyBindingsForAction(action);
     }
 
     // Either action opens the list, or closes it when it is open, as Qt's own combo box does.
