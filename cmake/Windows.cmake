@@ -10,6 +10,8 @@ add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timest
 
 set(PICTURELIST_WIN32_SOURCES
     platform/win32/WinApi.h
+    platform/win32/core/Dispatch.cpp platform/win32/core/Dispatch.h
+    platform/win32/core/Events.h
     platform/win32/core/Exception.h
     platform/win32/core/Object.h
     platform/win32/core/String.cpp platform/win32/core/String.h
@@ -18,7 +20,15 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/graphics/Canvas.cpp platform/win32/graphics/Canvas.h
     platform/win32/graphics/Fonts.cpp platform/win32/graphics/Fonts.h
     platform/win32/graphics/GdiHandles.h
-    platform/win32/graphics/SystemColors.cpp platform/win32/graphics/SystemColors.h)
+    platform/win32/graphics/SystemColors.cpp platform/win32/graphics/SystemColors.h
+    platform/win32/widgets/WindowClass.cpp platform/win32/widgets/WindowClass.h
+    platform/win32/widgets/WinControl.cpp platform/win32/widgets/WinControl.h
+    platform/win32/widgets/Strings.h
+    platform/win32/widgets/ComboBox.cpp platform/win32/widgets/ComboBox.h
+    platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
+    platform/win32/widgets/Forms.cpp platform/win32/widgets/Forms.h
+    platform/win32/definition/FormLoader.h
+    platform/win32/application/Application.cpp platform/win32/application/Application.h)
 
 add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
 target_include_directories(platform PUBLIC platform/win32)

@@ -1,0 +1,9 @@
+// A window built from its definition, carried in the program's resources.
+#pragma once
+
+class TForm;
+
+// Makes the form's components from the definition of its class, in the definition's order,
+// applies their settings at the screen's resolution and binds their events to the form's
+// handlers by name. A faulty definition raises an error.
+void LoadForm(TForm& form);
