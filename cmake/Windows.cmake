@@ -15,7 +15,6 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/core/Exception.h
     platform/win32/core/Object.h
     platform/win32/core/String.cpp platform/win32/core/String.h
-    platform/win32/core/ValueTypes.h
     platform/win32/graphics/Bitmap.cpp platform/win32/graphics/Bitmap.h
     platform/win32/graphics/Canvas.cpp platform/win32/graphics/Canvas.h
     platform/win32/graphics/Fonts.cpp platform/win32/graphics/Fonts.h
@@ -27,12 +26,49 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/widgets/ComboBox.cpp platform/win32/widgets/ComboBox.h
     platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
     platform/win32/widgets/Forms.cpp platform/win32/widgets/Forms.h
-    platform/win32/definition/FormLoader.h
+    platform/win32/application/Resources.cpp platform/win32/application/Resources.h
+    platform/win32/application/FormLoader.cpp platform/win32/application/FormLoader.h
     platform/win32/application/Application.cpp platform/win32/application/Application.h)
 
+add_subdirectory(platform/shared)
 add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
 target_include_directories(platform PUBLIC platform/win32)
-target_link_libraries(platform PUBLIC comctl32 msimg32 gdi32 user32)
+target_link_libraries(platform PUBLIC platform_shared comctl32 msimg32 gdi32 user32)
+
+# The window definition and its pictures, carried as RCDATA resources named by their path under
+# resources/ (Windows keeps resource names in capitals and looks them up without regard to case).
+file(GLOB_RECURSE PICTURELIST_DATA CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/resources
+    ${CMAKE_SOURCE_DIR}/resources/*.json
+    ${CMAKE_SOURCE_DIR}/resources/pictures/*.xpm
+    ${CMAKE_SOURCE_DIR}/resources/pictures/*.bmp)
+list(SORT PICTURELIST_DATA)
+set(PICTURELIST_DATA_RC ${CMAKE_BINARY_DIR}/picturelist-data.rc)
+set(data_rc "// Made by cmake/Windows.cmake from resources/: the data the program carries.\n")
+set(data_files)
+foreach(name IN LISTS PICTURELIST_DATA)
+    if(NOT name MATCHES "^[A-Za-z0-9_./-]+$")
+        message(FATAL_ERROR "resources/${name}: a resource name takes letters, digits and _ . / - only")
+    endif()
+    string(TOUPPER "${name}" resource)
+    string(APPEND data_rc "${resource} RCDATA \"${CMAKE_SOURCE_DIR}/resources/${name}\"\n")
+    list(APPEND data_files ${CMAKE_SOURCE_DIR}/resources/${name})
+endforeach()
+file(CONFIGURE OUTPUT ${PICTURELIST_DATA_RC} CONTENT "${data_rc}")
+# windres reads the files itself: the object is made again when one of them changes.
+set_source_files_properties(${PICTURELIST_DATA_RC} PROPERTIES OBJECT_DEPENDS "${data_files}")
+
+# The program's window, its handlers and everything it carries, from the same src/ as on Linux.
+add_library(picturelist_window STATIC src/Unit2.cpp src/Unit2.h)
+target_include_directories(picturelist_window PUBLIC src)
+target_link_libraries(picturelist_window PUBLIC platform)
+
+# The icon, the version and the manifest, where the tree has them.
+set(PICTURELIST_WINDOWS_RC ${CMAKE_SOURCE_DIR}/windows/picturelist.rc)
+add_executable(picturelist WIN32 src/main.cpp ${PICTURELIST_DATA_RC})
+if(EXISTS ${PICTURELIST_WINDOWS_RC})
+    target_sources(picturelist PRIVATE ${PICTURELIST_WINDOWS_RC})
+endif()
+target_link_libraries(picturelist PRIVATE picturelist_window)
 
 include(CTest)
 if(BUILD_TESTING)

@@ -2,7 +2,7 @@
 // definitions and runs the message loop.
 #pragma once
 
-#include "definition/FormLoader.h"
+#include "application/FormLoader.h"
 #include "widgets/Forms.h"
 
 #include <deque>
@@ -28,7 +28,7 @@ public:
     template <class FormClass>
     void CreateForm(FormClass*& reference) {
         auto form = std::make_unique<FormClass>();
-        LoadForm(*form);
+        LoadForm(*form, FormClass::Published());
         reference = form.get();
         adopt(std::move(form));
     }

@@ -1,15 +1,12 @@
-// The event types of the class library. Handlers are methods of the form, bound to these by name
-// when the form is built.
+// The event types of the class library, over this layer's object and control classes. Handlers
+// are methods of the form, bound to these by name when the form is built.
 #pragma once
 
-#include "core/ValueTypes.h"
-
-#include <functional>
+#include "shared/EventSignatures.h"
 
 class TObject;
 class TWinControl;
 
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TDrawItemEvent =
-    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
-using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+using TNotifyEvent = EventSignatures<TObject, TWinControl>::Notify;
+using TDrawItemEvent = EventSignatures<TObject, TWinControl>::DrawItem;
+using TMeasureItemEvent = EventSignatures<TObject, TWinControl>::MeasureItem;

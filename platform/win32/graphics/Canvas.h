@@ -2,7 +2,8 @@
 #pragma once
 
 #include "core/String.h"
-#include "core/ValueTypes.h"
+#include "shared/ColorValue.h"
+#include "shared/Geometry.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Fonts.h"
 

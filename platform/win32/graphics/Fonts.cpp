@@ -2,6 +2,7 @@
 
 #include "WinApi.h"
 #include "graphics/GdiHandles.h"
+#include "shared/Geometry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "core/String.h"
-#include "core/ValueTypes.h"
+#include "shared/ColorValue.h"
 
 struct HFONT__;
 

@@ -80,6 +80,23 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
                 Dispatch([this] { OnShow(this); });
             }
             break;
+        case WM_ACTIVATE:
+            // The control that had the keyboard gets it back when the window is active again.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                focusedControl_ = focus != nullptr && IsChild(window, focus) ? focus : nullptr;
+            }
+            break;
+        case WM_SETFOCUS: {
+            HWND target = focusedControl_ != nullptr && IsWindow(focusedControl_)
+                              ? focusedControl_
+                              : GetNextDlgTabItem(window, nullptr, FALSE);
+            if (target != nullptr) {
+                SetFocus(target);
+                return 0;
+            }
+            break;
+        }
         case WM_ERASEBKGND: {
             RECT client{};
             GetClientRect(window, &client);

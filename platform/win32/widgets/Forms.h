@@ -4,11 +4,17 @@
 #include "core/Events.h"
 #include "core/String.h"
 #include "graphics/Fonts.h"
+#include "shared/Publication.h"
 #include "widgets/WinControl.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
+
+class TForm;
+
+// What a form class makes known to the loader by name: its components' fields and its handlers.
+using TPublication = shared::Publication<TForm, TObject>;
 
 // A top-level, sizeable window with the standard caption buttons. Its position and size are
 // those of its outer frame, as the window definition gives them; the client area is what is left
@@ -55,6 +61,7 @@ private:
     TColor color_ = clBtnFace;
     TFont font_;
     std::unique_ptr<FontHandle> fontHandle_;
+    HWND__* focusedControl_ = nullptr;
     // Destroyed before the window, so that each component's window goes with its object.
     std::vector<std::unique_ptr<TObject>> components_;
 };

@@ -2,7 +2,8 @@
 #pragma once
 
 #include "core/Object.h"
-#include "core/ValueTypes.h"
+#include "shared/ColorValue.h"
+#include "shared/Geometry.h"
 
 #include <cstdint>
 #include <map>
@@ -29,6 +30,9 @@ public:
     int Width() const { return bounds_.Width(); }
     int Height() const { return bounds_.Height(); }
     virtual void SetBounds(int left, int top, int width, int height);
+    // The control's place when the keyboard moves the focus through its window's controls.
+    int TabOrder() const { return tabOrder_; }
+    void SetTabOrder(int order) { tabOrder_ = order; }
 
     // The font and colour the control shows its text in and on: its parent's unless it has its own.
     virtual const TFont& controlFont() const;
@@ -57,4 +61,5 @@ private:
     int id_ = 0;
     std::map<int, TWinControl*> children_;
     int nextChildId_ = 1;
+    int tabOrder_ = -1;
 };
