@@ -32,6 +32,8 @@ struct FontSetting {
     std::optional<TColor> color;
     std::optional<int> charset;  // ANSI_CHARSET 0, DEFAULT_CHARSET 1, GB2312_CHARSET 134
     unsigned style = 0;          // FontStyleFlag
+
+    bool operator==(const FontSetting&) const = default;
 };
 
 inline constexpr int LargestFontHeight = 1000;
