@@ -31,6 +31,8 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/application/Application.cpp platform/win32/application/Application.h)
 
 add_subdirectory(platform/shared)
+# GCC 12 warns falsely of overlapping copies in inlined std::string concatenation (GCC bug 105329).
+target_compile_options(platform_shared PRIVATE -Wno-restrict)
 add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
 target_include_directories(platform PUBLIC platform/win32)
 target_link_libraries(platform PUBLIC platform_shared comctl32 msimg32 gdi32 user32)
