@@ -6,7 +6,8 @@ enable_language(RC)
 add_compile_options(-Wall -Wextra -Wpedantic)
 add_compile_definitions(UNICODE _UNICODE)
 # One file that needs no DLL beyond Windows' own, the same bytes from the same sources.
-add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp
+    $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 set(PICTURELIST_WIN32_SOURCES
     platform/win32/WinApi.h
