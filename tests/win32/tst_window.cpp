@@ -176,13 +176,14 @@ TEST_F(ListWindow, TheFocusFrameIsDrawnAfterTheHandlerOnlyForTheFocusedState) {
     EXPECT_EQ(focused.at(20, 8), window) << "inside the frame the handler's painting stays";
 }
 
-TEST_F(ListWindow, ARequestWithoutAnEntryIsFilledByThePlatform) {
+TEST_F(ListWindow, ARequestWithoutAnEntryIsFilledByThePlatformInTheWindowColour) {
     list->Loaded();
+    // Windows reports the focused field as selected even with nothing selected in it.
     Surface surface(40, 20);
     requestDrawing(surface, static_cast<UINT>(-1), ODS_SELECTED | ODS_COMBOBOXEDIT, {2, 2, 30, 18});
     EXPECT_TRUE(drawn.empty()) << "the handler is never asked for index -1";
-    EXPECT_EQ(surface.at(2, 2), ColorRgb(clHighlight));
-    EXPECT_EQ(surface.at(29, 17), ColorRgb(clHighlight));
+    EXPECT_EQ(surface.at(2, 2), ColorRgb(clWindow));
+    EXPECT_EQ(surface.at(29, 17), ColorRgb(clWindow));
     EXPECT_EQ(surface.at(30, 17), 0x808080U);
 }
 
