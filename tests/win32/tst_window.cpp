@@ -92,6 +92,9 @@ TEST_F(ListWindow, MakingTheWindowMeasuresTheFieldThenEachDesignEntryBeforeItsOb
     EXPECT_EQ(measured, expected);
     EXPECT_EQ(list->ItemIndex(), 0);
     EXPECT_EQ(list->Text(), String("1"));
+    RECT closed{};
+    GetWindowRect(list->Handle(), &closed);
+    EXPECT_EQ(closed.bottom - closed.top, 22) << "the closed control is as high as it was set";
 }
 
 TEST_F(ListWindow, AddObjectMeasuresBeforeTheObjectIsAttachedAndKeepsTheAnswer) {
