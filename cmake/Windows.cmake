@@ -1,0 +1,95 @@
+# The native Windows build: the layer over user32, gdi32, comctl32 and msimg32, the program from
+# the same src/, its definition and pictures carried as resources, and the layer's unit tests
+# run under Wine. Configured through the windows-i686 and windows-x86_64 presets.
+
+enable_language(RC)
+add_compile_options(-Wall -Wextra -Wpedantic)
+add_compile_definitions(UNICODE _UNICODE)
+# One file that needs no DLL beyond Windows' own, the same bytes from the same sources.
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+
+set(PICTURELIST_WIN32_SOURCES
+    platform/win32/WinApi.h
+    platform/win32/core/Dispatch.cpp platform/win32/core/Dispatch.h
+    platform/win32/core/Events.h
+    platform/win32/core/Exception.h
+    platform/win32/core/Object.h
+    platform/win32/core/String.cpp platform/win32/core/String.h
+    platform/win32/graphics/Bitmap.cpp platform/win32/graphics/Bitmap.h
+    platform/win32/graphics/Canvas.cpp platform/win32/graphics/Canvas.h
+    platform/win32/graphics/Fonts.cpp platform/win32/graphics/Fonts.h
+    platform/win32/graphics/GdiHandles.h
+    platform/win32/graphics/SystemColors.cpp platform/win32/graphics/SystemColors.h
+    platform/win32/widgets/WindowClass.cpp platform/win32/widgets/WindowClass.h
+    platform/win32/widgets/WinControl.cpp platform/win32/widgets/WinControl.h
+    platform/win32/widgets/Strings.h
+    platform/win32/widgets/ComboBox.cpp platform/win32/widgets/ComboBox.h
+    platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
+    platform/win32/widgets/Forms.cpp platform/win32/widgets/Forms.h
+    platform/win32/application/Resources.cpp platform/win32/application/Resources.h
+    platform/win32/application/FormLoader.cpp platform/win32/application/FormLoader.h
+    platform/win32/application/Application.cpp platform/win32/application/Application.h)
+
+add_subdirectory(platform/shared)
+add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
+target_include_directories(platform PUBLIC platform/win32)
+target_link_libraries(platform PUBLIC platform_shared comctl32 msimg32 gdi32 user32)
+
+# The window definition and its pictures, carried as RCDATA resources named by their path under
+# resources/ (Windows keeps resource names in capitals and looks them up without regard to case).
+file(GLOB_RECURSE PICTURELIST_DATA CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/resources
+    ${CMAKE_SOURCE_DIR}/resources/*.json
+    ${CMAKE_SOURCE_DIR}/resources/pictures/*.xpm
+    ${CMAKE_SOURCE_DIR}/resources/pictures/*.bmp)
+list(SORT PICTURELIST_DATA)
+set(PICTURELIST_DATA_RC ${CMAKE_BINARY_DIR}/picturelist-data.rc)
+set(data_rc "// Made by cmake/Windows.cmake from resources/: the data the program carries.\n")
+set(data_files)
+foreach(name IN LISTS PICTURELIST_DATA)
+    if(NOT name MATCHES "^[A-Za-z0-9_./-]+$")
+        message(FATAL_ERROR "resources/${name}: a resource name takes letters, digits and _ . / - only")
+    endif()
+    string(TOUPPER "${name}" resource)
+    string(APPEND data_rc "${resource} RCDATA \"${CMAKE_SOURCE_DIR}/resources/${name}\"\n")
+    list(APPEND data_files ${CMAKE_SOURCE_DIR}/resources/${name})
+endforeach()
+file(CONFIGURE OUTPUT ${PICTURELIST_DATA_RC} CONTENT "${data_rc}")
+# windres reads the files itself: the object is made again when one of them changes.
+set_source_files_properties(${PICTURELIST_DATA_RC} PROPERTIES OBJECT_DEPENDS "${data_files}")
+
+# The program's window, its handlers and everything it carries, from the same src/ as on Linux.
+add_library(picturelist_window STATIC src/Unit2.cpp src/Unit2.h)
+target_include_directories(picturelist_window PUBLIC src)
+target_link_libraries(picturelist_window PUBLIC platform)
+
+# The icon, the version and the manifest, where the tree has them.
+set(PICTURELIST_WINDOWS_RC ${CMAKE_SOURCE_DIR}/windows/picturelist.rc)
+add_executable(picturelist WIN32 src/main.cpp ${PICTURELIST_DATA_RC})
+if(EXISTS ${PICTURELIST_WINDOWS_RC})
+    target_sources(picturelist PRIVATE ${PICTURELIST_WINDOWS_RC})
+endif()
+target_link_libraries(picturelist PRIVATE picturelist_window)
+
+include(CTest)
+if(BUILD_TESTING)
+    # Wine runs the tests, in a prefix of the build's own so that nothing of the user's is touched.
+    if(CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+        find_program(PICTURELIST_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)
+    else()
+        find_program(PICTURELIST_WINE NAMES wine)
+    endif()
+    set(PICTURELIST_WINEPREFIX "${CMAKE_BINARY_DIR}/wine-prefix" CACHE PATH
+        "The Wine prefix the unit tests run in; made on the first run")
+    if(PICTURELIST_WINE)
+        set(CMAKE_CROSSCOMPILING_EMULATOR
+            ${CMAKE_COMMAND} -E env WINEPREFIX=${PICTURELIST_WINEPREFIX} WINEDEBUG=-all
+            WINEDLLOVERRIDES=mscoree,mshtml= ${PICTURELIST_WINE})
+    else()
+        message(STATUS "Wine not found: the Windows unit tests are built but not run")
+    endif()
+
+    set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+    set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+    add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
+    add_subdirectory(tests/win32)
+endif()

@@ -1,0 +1,41 @@
+// The error raised for a window definition that cannot be built.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace shared {
+
+// The message (UTF-8) begins with the place of the fault: "window definition of TForm1,
+// component 'Image1', 'Width': a size must be between 0 and 100000". Each layer raises it again
+// as its own error type.
+class DefinitionError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Where in a definition something was found, for the message that reports a fault there.
+class Location {
+public:
+    explicit Location(std::string_view formClass)
+        : text_("window definition of " + std::string(formClass)) {}
+    Location component(std::string_view name) const {
+        return with("component '" + std::string(name) + "'");
+    }
+    Location entry(std::string_view name) const { return with("'" + std::string(name) + "'"); }
+    [[noreturn]] void fail(std::string_view problem) const {
+        throw DefinitionError(text_ + ": " + std::string(problem));
+    }
+    const std::string& text() const { return text_; }
+
+private:
+    Location with(const std::string& part) const {
+        Location result = *this;
+        result.text_ += ", " + part;
+        return result;
+    }
+    std::string text_;
+};
+
+}  // namespace shared

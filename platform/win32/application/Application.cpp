@@ -1,0 +1,159 @@
+#include "application/Application.h"
+
+#include "WinApi.h"
+#include "core/Dispatch.h"
+#include "core/Exception.h"
+#include "widgets/WindowClass.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+// Posted when an error waits for its box: the box runs a message loop of its own, which must
+// not start inside a paint or a measuring request. Posted to a window of the application's own,
+// so that the loops of menus, of moving the window and of other boxes deliver it too.
+constexpr UINT ShowErrorsMessage = WM_APP + 1;
+
+LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* application = WindowObject<TApplication>(window, message, lParam);
+    if (message == ShowErrorsMessage && application != nullptr) {
+        application->showPendingErrors();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Alt+F4 closes the window it was pressed in, whatever inside it has the keyboard: Windows'
+// default window procedure does it, but Wine's combo box keeps the key while it has the focus
+// and while its drop-down is open.
+bool closesWindow(const MSG& message) {
+    const bool altF4 = message.message == WM_SYSKEYDOWN && message.wParam == VK_F4 &&
+                       (message.lParam & (1L << 29)) != 0;
+    if (!altF4 || message.hwnd == nullptr) {
+        return false;
+    }
+    HWND topLevel = GetAncestor(message.hwnd, GA_ROOTOWNER);
+    if (topLevel == nullptr) {
+        return false;
+    }
+    PostMessageW(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return true;
+}
+
+}  // namespace
+
+TApplication::TApplication() = default;
+
+TApplication::~TApplication() {
+    if (messageWindow_ != nullptr && IsWindow(messageWindow_)) {
+        DestroyWindow(messageWindow_);
+    }
+}
+
+void TApplication::Initialize() {
+    INITCOMMONCONTROLSEX controls{};
+    controls.dwSize = sizeof(controls);
+    controls.dwICC = ICC_STANDARD_CLASSES;
+    InitCommonControlsEx(&controls);
+    if (messageWindow_ == nullptr) {
+        messageWindow_ = CreateWindowExW(
+            0, RegisteredWindowClass(L"PicturelistApplication", applicationProcedure), L"", 0, 0, 0,
+            0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
+        if (messageWindow_ == nullptr) {
+            throw Exception("Cannot create the application's window");
+        }
+    }
+    SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
+}
+
+void TApplication::Initialize(int& /*argc*/, char** /*argv*/) {
+    Initialize();
+}
+
+void TApplication::adopt(std::unique_ptr<TForm> form) {
+    if (mainForm_ == nullptr) {
+        mainForm_ = form.get();
+        // Closing the main window ends the program.
+        mainForm_->OnClosed = [this] {
+            Terminate();
+        };
+    }
+    forms_.push_back(std::move(form));
+}
+
+int TApplication::Run() {
+    int status = 0;
+    if (mainForm_ != nullptr) {
+        mainForm_->Show();
+        MSG message{};
+        BOOL got = FALSE;
+        while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0 && got != -1) {
+            if (closesWindow(message)) {
+                continue;
+            }
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        status = got == -1 ? 1 : static_cast<int>(message.wParam);
+    }
+    mainForm_ = nullptr;
+    forms_.clear();
+    return status;
+}
+
+void TApplication::Terminate() {
+    PostQuitMessage(0);
+}
+
+String TApplication::Title() const {
+    std::wstring path(MAX_PATH, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), MAX_PATH);
+    path.resize(length);
+    const std::size_t slash = path.find_last_of(L"\\/");
+    std::wstring name = slash == std::wstring::npos ? path : path.substr(slash + 1);
+    if (const std::size_t dot = name.rfind(L'.'); dot != std::wstring::npos) {
+        name.resize(dot);
+    }
+    return String(name.empty() ? L"picturelist" : name);
+}
+
+void TApplication::HandleException(const String& message) {
+    OutputDebugStringW((message + "\n").c_str());
+    // Only one error box is open at a time; errors raised while it is open are not shown.
+    if (errorBoxOpen_ || !pendingErrors_.empty()) {
+        return;
+    }
+    pendingErrors_.push_back(message);
+    if (messageWindow_ != nullptr) {
+        PostMessageW(messageWindow_, ShowErrorsMessage, 0, 0);
+    }
+}
+
+void TApplication::showPendingErrors() {
+    while (!pendingErrors_.empty()) {
+        const String message = pendingErrors_.front();
+        errorBoxOpen_ = true;
+        HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
+        MessageBoxW(owner, message.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+        errorBoxOpen_ = false;
+        pendingErrors_.pop_front();
+    }
+}
+
+void TApplication::ShowException(const std::exception& error) {
+    const String message = String::fromUtf8(error.what());
+    OutputDebugStringW((message + "\n").c_str());
+    MessageBoxW(nullptr, message.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+}
+
+namespace {
+
+TApplication& theApplication() {
+    static TApplication application;
+    return application;
+}
+
+}  // namespace
+
+TApplication* const Application = &theApplication();

@@ -1,0 +1,369 @@
+#include "application/FormLoader.h"
+
+#include "WinApi.h"
+#include "application/Resources.h"
+#include "core/Exception.h"
+#include "graphics/Bitmap.h"
+#include "shared/DesignScale.h"
+#include "shared/FormDescription.h"
+#include "shared/Json.h"
+#include "shared/PictureDecoding.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Controls.h"
+
+#include <algorithm>
+#include <cctype>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using shared::ComponentDescription;
+using shared::Location;
+using shared::Setting;
+using shared::SettingKind;
+
+bool sameName(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::toupper(static_cast<unsigned char>(x)) ==
+               std::toupper(static_cast<unsigned char>(y));
+    });
+}
+
+// The definition of the form class among the program's data: the .json resource whose class it
+// names.
+std::string_view definitionOf(const std::string& formClass) {
+    for (const std::string& name : Resources::Names()) {
+        if (name.size() < 5 || !sameName(std::string_view(name).substr(name.size() - 5), ".json")) {
+            continue;
+        }
+        const std::optional<std::string_view> text = Resources::Find(name);
+        if (!text) {
+            continue;
+        }
+        try {
+            const shared::json::Value root = shared::json::parse(*text);
+            if (const shared::json::Value* named = root.find("class");
+                named != nullptr && named->toText() == formClass) {
+                return *text;
+            }
+        } catch (const shared::json::ParseError&) {
+            // Read again, with the place of the fault, once it is known to be the only one.
+            if (Resources::Names().size() == 1) {
+                return *text;
+            }
+        }
+    }
+    throw Exception(String::fromUtf8("The program carries no window definition of " + formClass));
+}
+
+// The picture the program carries under that name, as a bitmap and its mask (one byte a pixel,
+// non-zero where it is opaque).
+struct Picture {
+    TBitmap bitmap;
+    std::vector<std::uint8_t> opaque;
+};
+
+Picture readPicture(const Setting& setting) {
+    const std::string& name = setting.text();
+    const std::optional<std::string_view> file = Resources::Find(name);
+    if (!file) {
+        setting.where.fail("the program carries no picture '" + name + "'");
+    }
+    const shared::PixelBuffer decoded = shared::DecodePicture(name, *file);
+    if (decoded.empty()) {
+        setting.where.fail("the picture '" + name + "' cannot be read");
+    }
+    Picture picture;
+    picture.bitmap.SetSize(decoded.width, decoded.height);
+    picture.opaque.resize(decoded.pixels.size());
+    for (std::size_t i = 0; i < decoded.pixels.size(); ++i) {
+        picture.bitmap.pixels()[i] = decoded.pixels[i] & 0xFFFFFFU;
+        picture.opaque[i] = (decoded.pixels[i] >> 24) >= 128 ? 1 : 0;
+    }
+    return picture;
+}
+
+TFont fontFrom(const shared::FontSetting& setting, TFont font, const shared::Scale& scale) {
+    if (setting.name) {
+        font.Name = String::fromUtf8(*setting.name);
+    }
+    if (setting.height) {
+        font.SetHeight(scale.font(*setting.height));
+    }
+    if (setting.color) {
+        font.Color = *setting.color;
+    }
+    if (setting.charset) {
+        font.Charset = *setting.charset;
+    }
+    font.Style = setting.style;
+    return font;
+}
+
+// A component's place and size as its settings give them, the missing ones as they are.
+struct Place {
+    std::optional<int> left, top, width, height;
+
+    bool take(const Setting& setting, const shared::Scale& scale) {
+        const std::string_view name = setting.name();
+        std::optional<int>* field = name == "Left"    ? &left
+                                    : name == "Top"   ? &top
+                                    : name == "Width" ? &width
+                                    : name == "Height" ? &height
+                                                       : nullptr;
+        if (field == nullptr) {
+            return false;
+        }
+        *field = scale(setting.integer());
+        return true;
+    }
+    void applyTo(TWinControl& control) const {
+        control.SetBounds(left.value_or(control.Left()), top.value_or(control.Top()),
+                          width.value_or(control.Width()), height.value_or(control.Height()));
+    }
+};
+
+std::vector<std::string> textsOf(const Setting& setting) {
+    return std::get<std::vector<std::string>>(setting.value);
+}
+
+class Loader {
+public:
+    Loader(TForm& form, const TPublication& publication, const shared::FormDescription& description)
+        : form_(form), publication_(publication), description_(description) {}
+
+    void load() {
+        loadForm();
+        for (const ComponentDescription& component : description_.components) {
+            loadComponent(component);
+        }
+        placeInTabOrder();
+        for (const auto& field : publication_.fields()) {
+            if (!field.isSet(form_)) {
+                description_.where.fail("no component for the field '" + field.name + "'");
+            }
+        }
+    }
+
+private:
+    template <class Event>
+    Event handler(const shared::EventBinding& binding) const {
+        std::optional<Event> bound = publication_.template handler<Event>(form_, binding.handler);
+        if (!bound) {
+            binding.where.fail("the form has no handler " + binding.handler + "(" +
+                               std::string(shared::HandlerParameters(binding.spec->kind)) + ")");
+        }
+        return *bound;
+    }
+
+    // The font comes first: its height on this screen sets the scale of every length.
+    void loadForm() {
+        const shared::Scale resolution(description_.designPpi, TFont::ScreenPixelsPerInch());
+        TFont font = form_.Font();
+        int designHeight = font.Height();
+        if (const Setting* setting = description_.find("Font")) {
+            const auto& given = std::get<shared::FontSetting>(setting->value);
+            designHeight = given.height.value_or(designHeight);
+            font = fontFrom(given, font, resolution);
+        } else {
+            font.SetHeight(resolution.font(font.Height()));
+        }
+        scale_ = resolution.followingFont(designHeight);
+        form_.SetFont(font);
+
+        // A window keeps its place on the screen; only its size follows the scale.
+        RECT outer{};
+        GetWindowRect(form_.Handle(), &outer);
+        int left = outer.left;
+        int top = outer.top;
+        int width = outer.right - outer.left;
+        int height = outer.bottom - outer.top;
+        for (const Setting& setting : description_.settings) {
+            const std::string_view name = setting.name();
+            if (name == "Left") {
+                left = setting.integer();
+            } else if (name == "Top") {
+                top = setting.integer();
+            } else if (name == "Width") {
+                width = scale_(setting.integer());
+            } else if (name == "Height") {
+                height = scale_(setting.integer());
+            } else if (name == "Caption") {
+                form_.SetCaption(String::fromUtf8(setting.text()));
+            } else if (name == "Color") {
+                form_.SetColor(std::get<TColor>(setting.value));
+            }
+        }
+        form_.SetBounds(left, top, width, height);
+        for (const shared::EventBinding& binding : description_.events) {
+            if (binding.spec->name == "OnShow") {
+                form_.OnShow = handler<TNotifyEvent>(binding);
+            }
+        }
+    }
+
+    void loadComponent(const ComponentDescription& component) {
+        const auto* field = publication_.field(component.name);
+        if (field == nullptr) {
+            component.where.fail("the form has no field for it");
+        }
+        const std::string_view className = component.spec->name;
+        TObject* made = nullptr;
+        if (className == "TImage") {
+            made = loadImage(component);
+        } else if (className == "TLabel") {
+            made = loadLabel(component);
+        } else if (className == "TComboBox") {
+            made = loadComboBox(component);
+        } else if (className == "TImageList") {
+            made = loadImageList(component);
+        } else {
+            component.where.fail("the class " + std::string(className) + " cannot be made here");
+        }
+        if (!field->assign(form_, *made)) {
+            component.where.fail("the form's field is not of the class " + std::string(className));
+        }
+    }
+
+    TImage* loadImage(const ComponentDescription& component) {
+        auto* image = form_.adopt(std::make_unique<TImage>(&form_));
+        Place place;
+        for (const Setting& setting : component.settings) {
+            if (place.take(setting, scale_)) {
+                continue;
+            }
+            if (setting.name() == "Picture") {
+                const Picture picture = readPicture(setting);
+                image->Picture().Assign(&picture.bitmap);
+            } else if (setting.name() == "Hint") {
+                image->SetHint(String::fromUtf8(setting.text()));
+            } else if (setting.name() == "TabOrder") {
+                noteTabOrder(*image, setting);
+            }
+        }
+        place.applyTo(*image);
+        return image;
+    }
+
+    TLabel* loadLabel(const ComponentDescription& component) {
+        auto* label = form_.adopt(std::make_unique<TLabel>(&form_));
+        Place place;
+        for (const Setting& setting : component.settings) {
+            if (place.take(setting, scale_)) {
+                continue;
+            }
+            if (setting.name() == "Caption") {
+                label->SetCaption(String::fromUtf8(setting.text()));
+            } else if (setting.name() == "TabOrder") {
+                noteTabOrder(*label, setting);
+            }
+        }
+        place.applyTo(*label);
+        return label;
+    }
+
+    TComboBox* loadComboBox(const ComponentDescription& component) {
+        auto* list = form_.adopt(std::make_unique<TComboBox>(&form_));
+        Place place;
+        std::optional<std::string> text;
+        for (const Setting& setting : component.settings) {
+            if (place.take(setting, scale_)) {
+                continue;
+            }
+            const std::string_view name = setting.name();
+            if (name == "Style") {
+                list->SetStyle(static_cast<TComboBox::TComboBoxStyle>(setting.integer()));
+            } else if (name == "ItemHeight") {
+                list->SetItemHeight(std::max(1, scale_(setting.integer())));
+            } else if (name == "Items") {
+                for (const std::string& entry : textsOf(setting)) {
+                    list->Items().Add(String::fromUtf8(entry));
+                }
+            } else if (name == "ItemIndex") {
+                list->SetItemIndex(setting.integer());
+            } else if (name == "Text") {
+                text = setting.text();
+            } else if (name == "TabOrder") {
+                noteTabOrder(*list, setting);
+            }
+        }
+        place.applyTo(*list);
+        for (const shared::EventBinding& binding : component.events) {
+            if (binding.spec->name == "OnDrawItem") {
+                list->OnDrawItem = handler<TDrawItemEvent>(binding);
+            } else if (binding.spec->name == "OnMeasureItem") {
+                list->OnMeasureItem = handler<TMeasureItemEvent>(binding);
+            }
+        }
+        // The window is made once the settings and handlers are in place: Windows measures the
+        // field and the design entries as it makes it.
+        list->Loaded();
+        if (text) {
+            list->SetText(String::fromUtf8(*text));
+        }
+        return list;
+    }
+
+    TImageList* loadImageList(const ComponentDescription& component) {
+        auto* list = form_.adopt(std::make_unique<TImageList>());
+        for (const Setting& setting : component.settings) {
+            const std::string_view name = setting.name();
+            if (name == "Width") {
+                list->SetWidth(setting.integer());
+            } else if (name == "Height") {
+                list->SetHeight(setting.integer());
+            } else if (name == "Masked") {
+                list->SetMasked(std::get<bool>(setting.value));
+            } else if (name == "BkColor") {
+                list->SetBkColor(std::get<TColor>(setting.value));
+            } else if (name == "AllocBy") {
+                list->SetAllocBy(setting.integer());
+            } else if (name == "Bitmap") {
+                const Picture strip = readPicture(setting);
+                list->setStrip(strip.bitmap, strip.opaque);
+            }
+        }
+        return list;
+    }
+
+    // Windows moves the focus through a window's controls in the order of their windows.
+    void placeInTabOrder() {
+        std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
+                         [](const TWinControl* a, const TWinControl* b) {
+                             return a->TabOrder() < b->TabOrder();
+                         });
+        for (const TWinControl* control : tabOrder_) {
+            SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        }
+    }
+
+    void noteTabOrder(TWinControl& control, const Setting& setting) {
+        control.SetTabOrder(setting.integer());
+        tabOrder_.push_back(&control);
+    }
+
+    std::vector<TWinControl*> tabOrder_;
+    TForm& form_;
+    const TPublication& publication_;
+    const shared::FormDescription& description_;
+    shared::Scale scale_{96, 96};
+};
+
+}  // namespace
+
+void LoadForm(TForm& form, const TPublication& publication, std::string_view definition) {
+    try {
+        const shared::FormDescription description =
+            shared::ReadFormDescription(definition, publication.className());
+        Loader(form, publication, description).load();
+    } catch (const shared::DefinitionError& error) {
+        throw Exception(String::fromUtf8(error.what()));
+    }
+}
+
+void LoadForm(TForm& form, const TPublication& publication) {
+    LoadForm(form, publication, definitionOf(publication.className()));
+}

@@ -1,0 +1,28 @@
+// The boundary between the class library and the program's event handlers.
+#pragma once
+
+#include "core/String.h"
+
+#include <exception>
+#include <functional>
+
+// Takes an error that escaped an event handler. The application installs its error box here when
+// it starts; until then such an error goes to the debugger's output only.
+using THandlerErrorReporter = std::function<void(const String& message)>;
+void SetHandlerErrorReporter(THandlerErrorReporter reporter);
+
+// Hands an error that escaped an event handler to the installed reporter.
+void ReportHandlerError(const String& message);
+
+// Runs an event handler so that no exception it raises unwinds into a window procedure, which
+// Windows calls from C code that cannot pass it on.
+template <class Handler>
+void Dispatch(Handler&& handler) {
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ReportHandlerError(String::fromUtf8(error.what()));
+    } catch (...) {
+        ReportHandlerError("Unknown error");
+    }
+}

@@ -1,0 +1,159 @@
+#include "graphics/Canvas.h"
+
+#include "WinApi.h"
+#include "core/Exception.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/SystemColors.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+double channelLuminance(std::uint32_t channel) {
+    const double c = channel / 255.0;
+    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+}
+
+double luminance(std::uint32_t rgb) {
+    return 0.2126 * channelLuminance((rgb >> 16) & 0xFF) +
+           0.7152 * channelLuminance((rgb >> 8) & 0xFF) + 0.0722 * channelLuminance(rgb & 0xFF);
+}
+
+double contrastRatio(std::uint32_t a, std::uint32_t b) {
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+std::uint32_t mix(std::uint32_t from, std::uint32_t to, double amount) {
+    std::uint32_t result = 0;
+    for (int shift = 16; shift >= 0; shift -= 8) {
+        const double a = (from >> shift) & 0xFF;
+        const double b = (to >> shift) & 0xFF;
+        result |= static_cast<std::uint32_t>(std::lround(a + (b - a) * amount)) << shift;
+    }
+    return result;
+}
+
+}  // namespace
+
+TCanvas::TCanvas() = default;
+TCanvas::~TCanvas() = default;
+
+void TCanvas::bind(HDC__* dc) {
+    dc_ = dc;
+}
+
+void TCanvas::unbind() {
+    dc_ = nullptr;
+}
+
+HDC__* TCanvas::dc() const {
+    if (dc_ == nullptr) {
+        throw Exception("Canvas does not allow drawing");
+    }
+    return dc_;
+}
+
+void TCanvas::FillRect(const TRect& rect) {
+    HDC target = dc();
+    const RECT area{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    const UniqueBrush brush(CreateSolidBrush(ColorRef(Brush.Color)));
+    ::FillRect(target, &area, brush.get());
+}
+
+void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
+    HDC target = dc();
+    if (bitmap == nullptr || bitmap->Empty() || dest.Width() <= 0 || dest.Height() <= 0) {
+        return;
+    }
+    // The part of the source inside the bitmap, with the key colour replaced.
+    const int left = std::clamp(source.Left, 0, bitmap->Width());
+    const int top = std::clamp(source.Top, 0, bitmap->Height());
+    const int right = std::clamp(source.Right, left, bitmap->Width());
+    const int bottom = std::clamp(source.Bottom, top, bitmap->Height());
+    const int width = right - left;
+    const int height = bottom - top;
+    if (width == 0 || height == 0) {
+        return;
+    }
+    GdiFlush();
+    const std::uint32_t keyRgb = ColorRgb(key);
+    const std::uint32_t brushRgb = ColorRgb(Brush.Color);
+    std::vector<std::uint32_t> part(static_cast<std::size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t pixel = bitmap->pixel(left + x, top + y);
+            part[static_cast<std::size_t>(y) * width + x] = pixel == keyRgb ? brushRgb : pixel;
+        }
+    }
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    // Pixels are copied as they are, never blended, at any scale.
+    const int previousMode = SetStretchBltMode(target, COLORONCOLOR);
+    StretchDIBits(target, dest.Left, dest.Top, dest.Width(), dest.Height(), 0, 0, width, height,
+                  part.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+    SetStretchBltMode(target, previousMode);
+}
+
+void TCanvas::Rectangle(int left, int top, int right, int bottom) {
+    HDC target = dc();
+    const UniquePen pen(CreatePen(PS_SOLID, 1, ColorRef(Pen.Color)));
+    const UniqueBrush brush(CreateSolidBrush(ColorRef(Brush.Color)));
+    const SelectedObject penSelected(target, pen.get());
+    const SelectedObject brushSelected(target, brush.get());
+    ::Rectangle(target, left, top, right, bottom);
+}
+
+void TCanvas::TextOut(int x, int y, const String& text) {
+    HDC target = dc();
+    if (!fontHandle_ || !fontSource_.sameFaceAs(Font)) {
+        fontHandle_ = std::make_unique<FontHandle>(Font);
+        fontSource_ = Font;
+    }
+    const SelectedObject fontSelected(target, fontHandle_->get());
+    const UINT previousAlign = SetTextAlign(target, TA_LEFT | TA_TOP | TA_NOUPDATECP);
+    const int previousMode = SetBkMode(target, OPAQUE);
+    const COLORREF previousBk = SetBkColor(target, ColorRef(Brush.Color));
+    const COLORREF previousText = SetTextColor(target, ColorRef(Font.Color));
+    ::TextOutW(target, x, y, text.c_str(), text.Length());
+    SetTextColor(target, previousText);
+    SetBkColor(target, previousBk);
+    SetBkMode(target, previousMode);
+    SetTextAlign(target, previousAlign);
+}
+
+void TCanvas::DrawFocusRect(const TRect& rect) {
+    const RECT frame{rect.Left, rect.Top, rect.Right, rect.Bottom};
+    ::DrawFocusRect(dc(), &frame);
+}
+
+double TCanvas::Contrast(TColor foreground, TColor background) const {
+    return contrastRatio(ColorRgb(foreground), ColorRgb(background));
+}
+
+TColor TCanvas::ReadableOn(TColor color, TColor background, double contrast) const {
+    const std::uint32_t from = ColorRgb(color);
+    const std::uint32_t ground = ColorRgb(background);
+    if (contrastRatio(from, ground) >= contrast) {
+        return color;
+    }
+    // Towards white on a dark ground, towards black on a light one, just far enough.
+    const std::uint32_t towards = luminance(ground) < 0.5 ? 0xFFFFFFU : 0x000000U;
+    double low = 0;
+    double high = 1;
+    for (int step = 0; step < 16; ++step) {
+        const double middle = (low + high) / 2;
+        (contrastRatio(mix(from, towards, middle), ground) >= contrast ? high : low) = middle;
+    }
+    const std::uint32_t readable = mix(from, towards, high);
+    return TColor::Rgb(static_cast<int>((readable >> 16) & 0xFF),
+                       static_cast<int>((readable >> 8) & 0xFF), static_cast<int>(readable & 0xFF));
+}

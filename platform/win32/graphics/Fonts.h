@@ -1,0 +1,59 @@
+// Fonts as the class library describes them, and the faces and GDI fonts they resolve to.
+#pragma once
+
+#include "core/String.h"
+#include "shared/ColorValue.h"
+
+struct HFONT__;
+
+enum TFontStyle : unsigned {
+    fsBold = 1U << 0,
+    fsItalic = 1U << 1,
+    fsUnderline = 1U << 2,
+    fsStrikeOut = 1U << 3
+};
+
+// A font as the class library describes it. Height is in pixels (negative: the character
+// height without internal leading, as window definitions give it); Size is in points and is
+// derived from Height through the screen's pixels per inch.
+class TFont {
+public:
+    String Name = "MS Sans Serif";
+    TColor Color = clWindowText;
+    int Charset = 1;     // DEFAULT_CHARSET
+    unsigned Style = 0;  // TFontStyle flags
+
+    int Height() const { return height_; }
+    void SetHeight(int pixels) { height_ = pixels; }
+    int Size() const;
+    void SetSize(int points);
+
+    bool sameFaceAs(const TFont& other) const {
+        return Name == other.Name && height_ == other.height_ && Style == other.Style &&
+               Charset == other.Charset;
+    }
+
+    // The screen's pixels per inch, as text is laid out at.
+    static int ScreenPixelsPerInch();
+
+private:
+    int height_ = -11;
+};
+
+// The face GDI is given for a face name: the name itself where a face of that name is installed,
+// otherwise its first installed substitute, otherwise the name unchanged.
+String InstalledFace(const String& name);
+
+// A GDI font made from a TFont, owned.
+class FontHandle {
+public:
+    explicit FontHandle(const TFont& font);
+    ~FontHandle();
+    FontHandle(const FontHandle&) = delete;
+    FontHandle& operator=(const FontHandle&) = delete;
+
+    HFONT__* get() const { return handle_; }
+
+private:
+    HFONT__* handle_;
+};

@@ -1,0 +1,269 @@
+#include "widgets/ComboBox.h"
+
+#include "WinApi.h"
+#include "core/Dispatch.h"
+#include "core/Exception.h"
+#include "graphics/Fonts.h"
+
+#include <algorithm>
+#include <string>
+
+namespace {
+
+// What the window is made higher than the field and its drop-down's rows: the drop-down's
+// frame and what Windows leaves below its last whole row (measured under Wine: made 156 high
+// with a field of 22, the drop-down shows 8 rows of 16).
+constexpr int DropDownMargin = 6;
+
+[[noreturn]] void outOfBounds(int index) {
+    throw Exception(String("List index out of bounds (") + IntToStr(index) + ")");
+}
+
+}  // namespace
+
+// The entries: kept here until the window exists, then in the window, where Windows keeps them.
+class TComboBox::EntryList : public TStrings {
+public:
+    explicit EntryList(const TComboBox& owner) : owner_(owner) {}
+
+    int Count() const override {
+        if (HWND window = owner_.Handle()) {
+            return static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
+        }
+        return static_cast<int>(pending_.size());
+    }
+
+    void Clear() override {
+        if (HWND window = owner_.Handle()) {
+            SendMessageW(window, CB_RESETCONTENT, 0, 0);
+        }
+        pending_.clear();
+    }
+
+    int AddObject(const String& text, TObject* object) override {
+        HWND window = owner_.Handle();
+        if (window == nullptr) {
+            pending_.emplace_back(text, object);
+            return static_cast<int>(pending_.size()) - 1;
+        }
+        // Windows measures the entry before CB_ADDSTRING returns, so before its object is
+        // attached.
+        const LRESULT index =
+            SendMessageW(window, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (index == CB_ERR || index == CB_ERRSPACE) {
+            throw Exception("Cannot add an entry to the list");
+        }
+        SendMessageW(window, CB_SETITEMDATA, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(object));
+        return static_cast<int>(index);
+    }
+
+    String Strings(int index) const override {
+        if (index < 0 || index >= Count()) {
+            outOfBounds(index);
+        }
+        HWND window = owner_.Handle();
+        if (window == nullptr) {
+            return pending_[static_cast<std::size_t>(index)].first;
+        }
+        const LRESULT length = SendMessageW(window, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+        std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+        const LRESULT copied = SendMessageW(window, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                            reinterpret_cast<LPARAM>(text.data()));
+        text.resize(copied < 0 ? 0 : static_cast<std::size_t>(copied));
+        return String(std::move(text));
+    }
+
+    TObject* Objects(int index) const override {
+        if (index < 0 || index >= Count()) {
+            outOfBounds(index);
+        }
+        HWND window = owner_.Handle();
+        if (window == nullptr) {
+            return pending_[static_cast<std::size_t>(index)].second;
+        }
+        return reinterpret_cast<TObject*>(
+            SendMessageW(window, CB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+    }
+
+    std::vector<std::pair<String, TObject*>> takePending() { return std::exchange(pending_, {}); }
+
+private:
+    const TComboBox& owner_;
+    std::vector<std::pair<String, TObject*>> pending_;
+};
+
+TComboBox::TComboBox(TWinControl* parent)
+    : TWinControl(parent), items_(std::make_unique<EntryList>(*this)) {}
+
+TComboBox::~TComboBox() = default;
+
+TStrings& TComboBox::Items() {
+    return *items_;
+}
+
+const TStrings& TComboBox::Items() const {
+    return *items_;
+}
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+    if (Handle() != nullptr && style != style_) {
+        throw Exception("The list's style cannot change once its window is made");
+    }
+    style_ = style;
+}
+
+void TComboBox::SetItemHeight(int height) {
+    if (height < 1) {
+        throw Exception("Invalid item height");
+    }
+    itemHeight_ = height;
+}
+
+int TComboBox::ItemIndex() const {
+    if (Handle() == nullptr) {
+        return pendingIndex_;
+    }
+    return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+}
+
+void TComboBox::SetItemIndex(int index) {
+    if (Handle() == nullptr) {
+        pendingIndex_ = index;
+        return;
+    }
+    SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+String TComboBox::Text() const {
+    const int index = ItemIndex();
+    return index < 0 || index >= items_->Count() ? String() : items_->Strings(index);
+}
+
+void TComboBox::SetText(const String& text) {
+    // A list without an edit field shows text only as the entry that holds it.
+    for (int i = 0; i < items_->Count(); ++i) {
+        if (items_->Strings(i) == text) {
+            SetItemIndex(i);
+            return;
+        }
+    }
+    SetItemIndex(-1);
+}
+
+bool TComboBox::DroppedDown() const {
+    return Handle() != nullptr && SendMessageW(Handle(), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+void TComboBox::SetBounds(int left, int top, int width, int height) {
+    bounds_ = Bounds(left, top, width, height);
+    if (Handle() != nullptr) {
+        SetWindowPos(Handle(), nullptr, left, top, width, windowHeight(),
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+int TComboBox::windowHeight() const {
+    // The window holds the field and, beneath it, the room of the open drop-down.
+    return Height() + DropDownCount * itemHeight_ + DropDownMargin;
+}
+
+void TComboBox::Loaded() {
+    if (Handle() != nullptr) {
+        return;
+    }
+    const auto entries = items_->takePending();
+    DWORD style =
+        WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_HASSTRINGS;
+    if (ownerDraws()) {
+        style |= CBS_OWNERDRAWVARIABLE;
+    }
+    // Without version 6 of the common controls, the drop-down is as high as the window is made
+    // beneath the field; with it, CB_SETMINVISIBLE says how many entries it shows.
+    HWND window = CreateWindowExW(0, WC_COMBOBOXW, L"", style, Left(), Top(), Width(),
+                                  windowHeight(), Parent()->Handle(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId())),
+                                  GetModuleHandleW(nullptr), nullptr);
+    if (window == nullptr) {
+        throw Exception("Cannot create the list's window");
+    }
+    setHandle(window);
+    SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+    SendMessageW(window, CB_SETMINVISIBLE, DropDownCount, 0);
+    for (const auto& [text, object] : entries) {
+        items_->AddObject(text, object);
+    }
+    SetItemIndex(pendingIndex_);
+}
+
+int TComboBox::measureItem(int index) {
+    int height = itemHeight_;
+    if (OnMeasureItem) {
+        Dispatch([&] { OnMeasureItem(this, index, height); });
+    }
+    return height;
+}
+
+void TComboBox::drawItem(const void* request) {
+    const auto& item = *static_cast<const DRAWITEMSTRUCT*>(request);
+    const TRect rect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
+    const int index = static_cast<int>(item.itemID);
+    unsigned flags = 0;
+    flags |= (item.itemState & ODS_SELECTED) != 0 ? odSelected : 0U;
+    flags |= (item.itemState & ODS_FOCUS) != 0 ? odFocused : 0U;
+    flags |= (item.itemState & ODS_COMBOBOXEDIT) != 0 ? odComboBoxEdit : 0U;
+    const TOwnerDrawState state(flags);
+
+    const int saved = SaveDC(item.hDC);
+    canvas_.bind(item.hDC);
+    canvas_.Font = controlFont();
+    canvas_.Brush.Color = clWindow;
+    if (state.Contains(odSelected)) {
+        canvas_.Brush.Color = clHighlight;
+        canvas_.Font.Color = clHighlightText;
+    }
+    if (index < 0) {
+        // A request without an entry: the selection field with nothing selected.
+        Dispatch([&] { canvas_.FillRect(rect); });
+    } else if (OnDrawItem) {
+        Dispatch([&] { OnDrawItem(this, index, rect, state); });
+    } else {
+        Dispatch([&] {
+            canvas_.FillRect(rect);
+            canvas_.TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
+        });
+    }
+    if (state.Contains(odFocused) && (item.itemState & ODS_NOFOCUSRECT) == 0) {
+        canvas_.DrawFocusRect(rect);
+    }
+    canvas_.unbind();
+    RestoreDC(item.hDC, saved);
+}
+
+bool TComboBox::parentMessage(unsigned message, std::uintptr_t /*wParam*/, std::intptr_t lParam,
+                              std::intptr_t& result) {
+    switch (message) {
+        case WM_MEASUREITEM: {
+            auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
+            if (item.CtlType != ODT_COMBOBOX) {
+                return false;
+            }
+            const int height =
+                ownerDraws() ? measureItem(static_cast<int>(item.itemID)) : itemHeight_;
+            item.itemHeight = static_cast<UINT>(std::max(1, height));
+            result = TRUE;
+            return true;
+        }
+        case WM_DRAWITEM: {
+            const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+            if (item.CtlType != ODT_COMBOBOX) {
+                return false;
+            }
+            drawItem(&item);
+            result = TRUE;
+            return true;
+        }
+        default:
+            return false;
+    }
+}

@@ -1,0 +1,240 @@
+#include "widgets/Controls.h"
+
+#include "WinApi.h"
+#include "core/Exception.h"
+#include "graphics/Fonts.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/SystemColors.h"
+#include "widgets/WindowClass.h"
+
+#include <algorithm>
+
+namespace {
+
+LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    const TImage* image = WindowObject<TImage>(window, message, lParam);
+    switch (message) {
+        case WM_ERASEBKGND:
+            // The whole box is painted in WM_PAINT, so that it never flickers through the window.
+            return 1;
+        case WM_PAINT:
+            if (image != nullptr) {
+                PAINTSTRUCT paint{};
+                HDC dc = BeginPaint(window, &paint);
+                image->paint(dc);
+                EndPaint(window, &paint);
+                return 0;
+            }
+            break;
+        case WM_PRINTCLIENT:
+            if (image != nullptr) {
+                image->paint(reinterpret_cast<HDC>(wParam));
+                return 0;
+            }
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+HWND createChild(const wchar_t* className, DWORD style, TWinControl& control, void* object) {
+    HWND window = CreateWindowExW(
+        0, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, control.Parent()->Handle(),
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.controlId())),
+        GetModuleHandleW(nullptr), object);
+    if (window == nullptr) {
+        throw Exception("Cannot create the control's window");
+    }
+    return window;
+}
+
+}  // namespace
+
+TImage::TImage(TWinControl* parent) : TWinControl(parent) {
+    setHandle(
+        createChild(RegisteredWindowClass(L"PicturelistImage", imageProcedure), 0, *this, this));
+    picture_.OnChange = [this] {
+        InvalidateRect(Handle(), nullptr, FALSE);
+    };
+}
+
+void TImage::SetHint(const String& hint) {
+    hint_ = hint;
+    // The window's text is the name screen readers give it; nothing paints it.
+    SetWindowTextW(Handle(), hint.c_str());
+}
+
+void TImage::paint(HDC__* dc) const {
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    const TBitmap& picture = picture_.Bitmap();
+    // The window colour where the picture does not reach; the picture is clipped by the box.
+    const int right = static_cast<int>(client.right);
+    const int bottom = static_cast<int>(client.bottom);
+    const int shownWidth = std::min(picture.Width(), right);
+    const int shownHeight = std::min(picture.Height(), bottom);
+    const UniqueBrush ground(CreateSolidBrush(ColorRef(backgroundColor())));
+    const RECT rightOfPicture{shownWidth, 0, right, bottom};
+    const RECT belowPicture{0, shownHeight, shownWidth, bottom};
+    ::FillRect(dc, &rightOfPicture, ground.get());
+    ::FillRect(dc, &belowPicture, ground.get());
+    if (!picture.Empty()) {
+        MemoryDC source;
+        const SelectedObject selected(source.get(), picture.handle());
+        BitBlt(dc, 0, 0, shownWidth, shownHeight, source.get(), 0, 0, SRCCOPY);
+    }
+}
+
+TLabel::TLabel(TWinControl* parent) : TWinControl(parent) {
+    setHandle(createChild(L"STATIC", SS_LEFT | SS_NOPREFIX, *this, nullptr));
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+}
+
+void TLabel::SetCaption(const String& caption) {
+    caption_ = caption;
+    SetWindowTextW(Handle(), caption.c_str());
+    fitToText();
+}
+
+void TLabel::SetBounds(int left, int top, int width, int height) {
+    bounds_ = Bounds(left, top, width, height);
+    fitToText();
+}
+
+void TLabel::fitToText() {
+    const ScreenDC screen;
+    const SelectedObject font(screen.get(), fontHandle());
+    RECT extent{0, 0, 0, 0};
+    // Measured the way the label draws it, characters the font lacks included.
+    DrawTextW(screen.get(), caption_.c_str(), caption_.Length(), &extent,
+              DT_CALCRECT | DT_LEFT | DT_NOPREFIX | DT_SINGLELINE);
+    bounds_ = Bounds(bounds_.Left, bounds_.Top, static_cast<int>(extent.right),
+                     static_cast<int>(extent.bottom));
+    SetWindowPos(Handle(), nullptr, bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool TLabel::parentMessage(unsigned message, std::uintptr_t wParam, std::intptr_t /*lParam*/,
+                           std::intptr_t& result) {
+    if (message != WM_CTLCOLORSTATIC) {
+        return false;
+    }
+    HDC dc = reinterpret_cast<HDC>(wParam);
+    SetTextColor(dc, ColorRef(controlFont().Color));
+    SetBkColor(dc, ColorRef(backgroundColor()));
+    // The device context's own brush: no brush object to own for the colour of the moment.
+    SetDCBrushColor(dc, ColorRef(backgroundColor()));
+    result = reinterpret_cast<std::intptr_t>(GetStockObject(DC_BRUSH));
+    return true;
+}
+
+TImageList::TImageList() {
+    recreate();
+}
+
+TImageList::~TImageList() {
+    if (list_ != nullptr) {
+        ImageList_Destroy(list_);
+    }
+}
+
+void TImageList::recreate() {
+    if (list_ != nullptr) {
+        ImageList_Destroy(list_);
+    }
+    // Pictures kept at 24 bits with a one-bit mask beside them.
+    list_ = ImageList_Create(width_, height_, ILC_COLOR24 | (masked_ ? ILC_MASK : 0U), allocBy_,
+                             allocBy_);
+    if (list_ == nullptr) {
+        throw Exception("Cannot create the image list");
+    }
+}
+
+void TImageList::keepSizeOfPicturesHeld() const {
+    if (Count() > 0) {
+        throw Exception("Image list pictures cannot change size while it holds pictures");
+    }
+}
+
+void TImageList::SetWidth(int width) {
+    keepSizeOfPicturesHeld();
+    if (width < 1) {
+        throw Exception("Invalid image list width");
+    }
+    width_ = width;
+    recreate();
+}
+
+void TImageList::SetHeight(int height) {
+    keepSizeOfPicturesHeld();
+    if (height < 1) {
+        throw Exception("Invalid image list height");
+    }
+    height_ = height;
+    recreate();
+}
+
+void TImageList::SetMasked(bool masked) {
+    keepSizeOfPicturesHeld();
+    masked_ = masked;
+    recreate();
+}
+
+void TImageList::SetAllocBy(int allocBy) {
+    keepSizeOfPicturesHeld();
+    allocBy_ = std::max(1, allocBy);
+    recreate();
+}
+
+int TImageList::Count() const {
+    return ImageList_GetImageCount(list_);
+}
+
+void TImageList::setStrip(const TBitmap& strip, const std::vector<std::uint8_t>& opaque) {
+    const int pictures = strip.Width() / width_;
+    if (pictures == 0 || strip.Height() < height_) {
+        return;
+    }
+    if (opaque.size() != static_cast<std::size_t>(strip.Width()) * strip.Height()) {
+        throw Exception("Image list mask does not match its strip");
+    }
+    const int width = pictures * width_;
+    // The image black where the mask is clear, as an image list draws its pictures through the
+    // mask; the mask in rows of whole 16-bit words, set where the picture is transparent.
+    TBitmap image;
+    image.SetSize(width, height_);
+    const int maskStride = (width + 15) / 16 * 2;
+    std::vector<std::uint8_t> maskBits(static_cast<std::size_t>(maskStride) * height_, 0);
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::size_t at = static_cast<std::size_t>(y) * strip.Width() + x;
+            const bool shown = !masked_ || opaque[at] != 0;
+            image.pixels()[y * width + x] = shown ? strip.pixel(x, y) : 0;
+            if (!shown) {
+                maskBits[static_cast<std::size_t>(y) * maskStride + x / 8] |=
+                    static_cast<std::uint8_t>(0x80U >> (x % 8));
+            }
+        }
+    }
+    const UniqueBitmap mask(CreateBitmap(width, height_, 1, 1, maskBits.data()));
+    if (ImageList_Add(list_, image.handle(), masked_ ? mask.get() : nullptr) < 0) {
+        throw Exception("Cannot add the pictures to the image list");
+    }
+}
+
+void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
+    if (bitmap == nullptr || index < 0 || index >= Count()) {
+        return;
+    }
+    bitmap->SetSize(width_, height_);
+    MemoryDC target;
+    const SelectedObject selected(target.get(), bitmap->handle());
+    const RECT all{0, 0, width_, height_};
+    const UniqueBrush white(CreateSolidBrush(
+        bkColor_.isNone() ? RGB(255, 255, 255) : static_cast<COLORREF>(ColorRef(bkColor_))));
+    ::FillRect(target.get(), &all, white.get());
+    ImageList_SetBkColor(list_, CLR_NONE);
+    ImageList_Draw(list_, index, target.get(), 0, 0, ILD_NORMAL);
+    GdiFlush();
+}

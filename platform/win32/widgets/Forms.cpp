@@ -1,0 +1,136 @@
+#include "widgets/Forms.h"
+
+#include "WinApi.h"
+#include "core/Dispatch.h"
+#include "core/Exception.h"
+#include "graphics/GdiHandles.h"
+#include "graphics/SystemColors.h"
+#include "widgets/WindowClass.h"
+
+namespace {
+
+LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    TForm* form = WindowObject<TForm>(window, message, lParam);
+    if (form == nullptr || form->Handle() != window) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return form->handleMessage(message, wParam, lParam);
+}
+
+}  // namespace
+
+TForm::TForm() : TWinControl(nullptr), fontHandle_(std::make_unique<FontHandle>(font_)) {
+    bounds_ = Bounds(CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
+    HWND window = CreateWindowExW(0, RegisteredWindowClass(L"PicturelistForm", formProcedure),
+                                  caption_.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                  CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
+                                  nullptr, nullptr, GetModuleHandleW(nullptr), this);
+    if (window == nullptr) {
+        throw Exception("Cannot create the window");
+    }
+    setHandle(window);
+}
+
+TForm::~TForm() {
+    components_.clear();
+}
+
+void TForm::SetCaption(const String& caption) {
+    caption_ = caption;
+    SetWindowTextW(Handle(), caption.c_str());
+}
+
+void TForm::SetColor(TColor color) {
+    color_ = color;
+    InvalidateRect(Handle(), nullptr, TRUE);
+}
+
+void TForm::SetFont(const TFont& font) {
+    font_ = font;
+    fontHandle_ = std::make_unique<FontHandle>(font_);
+}
+
+HFONT__* TForm::fontHandle() const {
+    return fontHandle_->get();
+}
+
+void TForm::SetBounds(int left, int top, int width, int height) {
+    bounds_ = Bounds(left, top, width, height);
+    // The window opens where the definition places it, whatever the screen.
+    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm::Show() {
+    // OnShow runs in WM_SHOWWINDOW, which Windows sends before the window becomes visible.
+    ShowWindow(Handle(), SW_SHOWNORMAL);
+    UpdateWindow(Handle());
+}
+
+void TForm::Close() {
+    if (Handle() != nullptr) {
+        SendMessageW(Handle(), WM_CLOSE, 0, 0);
+    }
+}
+
+std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+    HWND window = Handle();
+    switch (message) {
+        case WM_SHOWWINDOW:
+            if (wParam != FALSE && OnShow) {
+                Dispatch([this] { OnShow(this); });
+            }
+            break;
+        case WM_ACTIVATE:
+            // The control that had the keyboard gets it back when the window is active again.
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                focusedControl_ = focus != nullptr && IsChild(window, focus) ? focus : nullptr;
+            }
+            break;
+        case WM_SETFOCUS: {
+            HWND target = focusedControl_ != nullptr && IsWindow(focusedControl_)
+                              ? focusedControl_
+                              : GetNextDlgTabItem(window, nullptr, FALSE);
+            if (target != nullptr) {
+                SetFocus(target);
+                return 0;
+            }
+            break;
+        }
+        case WM_ERASEBKGND: {
+            RECT client{};
+            GetClientRect(window, &client);
+            const UniqueBrush ground(CreateSolidBrush(ColorRef(color_)));
+            ::FillRect(reinterpret_cast<HDC>(wParam), &client, ground.get());
+            return 1;
+        }
+        case WM_MEASUREITEM:
+        case WM_DRAWITEM:
+        case WM_CTLCOLORSTATIC: {
+            // The control the request is about, by the identifier it was given.
+            int id = 0;
+            if (message == WM_MEASUREITEM) {
+                id = static_cast<int>(reinterpret_cast<MEASUREITEMSTRUCT*>(lParam)->CtlID);
+            } else if (message == WM_DRAWITEM) {
+                id = static_cast<int>(reinterpret_cast<DRAWITEMSTRUCT*>(lParam)->CtlID);
+            } else {
+                id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+            }
+            std::intptr_t result = 0;
+            if (TWinControl* child = childWithId(id);
+                child != nullptr && child->parentMessage(message, wParam, lParam, result)) {
+                return result;
+            }
+            break;
+        }
+        case WM_NCDESTROY:
+            setHandle(nullptr);
+            if (OnClosed) {
+                OnClosed();
+            }
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}

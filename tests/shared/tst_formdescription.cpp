@@ -1,0 +1,121 @@
+// The window definition read into a description: the program's own definition as the layers
+// receive it, and faults the reader finds before any layer builds anything.
+#include "shared/FormDescription.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+using namespace shared;
+
+namespace {
+
+std::string realDefinition() {
+    std::ifstream file(RESOURCES_DIR "/Unit2.json", std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string faultOf(const std::string& json) {
+    try {
+        ReadFormDescription(json, "TForm1");
+    } catch (const DefinitionError& error) {
+        return error.what();
+    }
+    return "accepted";
+}
+
+}  // namespace
+
+TEST(FormDescription, ReadsTheProgramsDefinition) {
+    const FormDescription form = ReadFormDescription(realDefinition(), "TForm1");
+    EXPECT_EQ(form.name, "Form1");
+    EXPECT_EQ(form.designPpi, 96);
+    ASSERT_NE(form.find("Left"), nullptr);
+    EXPECT_EQ(form.find("Left")->integer(), 192);
+    EXPECT_EQ(form.find("Color")->value, SettingValue(clBtnFace));
+    EXPECT_EQ(form.find("PixelsPerInch"), nullptr);
+    const auto& font = std::get<FontSetting>(form.find("Font")->value);
+    EXPECT_EQ(font.name, "MS Sans Serif");
+    EXPECT_EQ(font.height, -11);
+    EXPECT_EQ(font.charset, 1);
+    ASSERT_EQ(form.events.size(), 1U);
+    EXPECT_EQ(form.events[0].spec->kind, EventKind::Notify);
+    EXPECT_EQ(form.events[0].handler, "FormShow");
+
+    std::vector<std::string> order;
+    for (const ComponentDescription& component : form.components) {
+        order.push_back(std::string(component.spec->name) + " " + component.name);
+    }
+    EXPECT_EQ(order, (std::vector<std::string>{"TImage Image1", "TImage Image2", "TImage Image3",
+                                               "TLabel Label1", "TComboBox ComboBox1",
+                                               "TImageList ImageList1"}));
+    const ComponentDescription& list = form.components[4];
+    EXPECT_EQ(list.find("Style")->integer(), 1);  // csOwnerDrawVariable
+    EXPECT_EQ(std::get<std::vector<std::string>>(list.find("Items")->value).size(), 6U);
+    EXPECT_EQ(form.components[3].find("Caption")->text(), "偶本意要做这样：——————》");
+    EXPECT_EQ(form.components[5].find("Bitmap")->text(), "pictures/folders.xpm");
+    ASSERT_EQ(list.events.size(), 2U);
+    EXPECT_EQ(list.events[1].spec->kind, EventKind::MeasureItem);
+    EXPECT_EQ(list.events[1].handler, "ComboBox1MeasureItem");
+}
+
+// Settings come in the order the class applies them, whatever order the definition writes them
+// in: a list's entries before the selection among them.
+TEST(FormDescription, SettingsInTheClassesOrder) {
+    const FormDescription form = ReadFormDescription(R"({
+        "class": "TForm1", "name": "Form1", "properties": {},
+        "components": [{"class": "TComboBox", "name": "List", "properties":
+            {"ItemIndex": 1, "Text": "b", "Items": ["a", "b"], "Top": 5}}]})",
+                                                     "TForm1");
+    std::vector<std::string_view> names;
+    for (const Setting& setting : form.components[0].settings) {
+        names.push_back(setting.name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string_view>{"Top", "Items", "ItemIndex", "Text"}));
+    EXPECT_EQ(form.components[0].settings[0].where.text(),
+              "window definition of TForm1, component 'List', 'Top'");
+}
+
+TEST(FormDescription, FaultsNameTheirPlace) {
+    const std::string head = R"({"class": "TForm1", "name": "Form1", )";
+    struct Case {
+        std::string json;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {head + R"("properties": {"Left": 1, "Left": 2}})",
+         "window definition of TForm1: not valid JSON at offset 63: a second member named "
+         "\"Left\""},
+        {head + R"("properties": {"PixelsPerInch": 2000}})",
+         "window definition of TForm1, 'properties': design resolution 2000 ppi is out of range"},
+        {head + R"("properties": {"TextHeight": "13"}})",
+         "window definition of TForm1, 'properties', 'TextHeight': expected a whole number, "
+         "found the text \"13\""},
+        {head + R"("properties": {"Font": {"Height": 0}}})",
+         "'properties', 'Font', 'Height': a font height must be between -1000 and 1000 and not 0"},
+        {head + R"("properties": {"Font": {"Style": ["fsBlink"]}}})",
+         "'Font', 'Style': unknown font style the text \"fsBlink\""},
+        {head + R"("properties": {}, "components": {}})",
+         "'components': expected a list, found an object"},
+        {head + R"("properties": {}, "components": [{"class": "TImageList", "name": "L",
+                   "properties": {"Left": 3}}]})",
+         "component 'L', 'Left': TImageList has no such setting"},
+        {head + R"("properties": {}, "components": [{"class": "TImageList", "name": "L",
+                   "properties": {"Masked": 1}}]})",
+         "component 'L', 'Masked': expected true or false, found the number 1"},
+        {head + R"("properties": {}, "components": [{"class": "TComboBox", "name": "C",
+                   "properties": {"Items": ["a", 2]}}]})",
+         "component 'C', 'Items': expected a text, found the number 2"},
+        {head + R"("properties": {}, "components": [{"name": "C"}]})",
+         "component 'C', 'class': expected a text, found null"},
+        {head + R"("properties": {}, "components": [7]})",
+         "'components': expected an object, found the number 7"},
+        {R"({"name": "Form1", "properties": {}})", "it describes null, not TForm1"},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = faultOf(c.json);
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
+    }
+}

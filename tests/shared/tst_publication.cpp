@@ -1,0 +1,73 @@
+// A form's publication: its fields take only components of their class, and its handlers are
+// found by name and by the event's parameters together.
+#include "shared/EventSignatures.h"
+#include "shared/Publication.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Object {
+    virtual ~Object() = default;
+};
+struct Control : Object {};
+struct Form : Object {};
+struct ComboBox : Control {};
+struct Label : Control {};
+
+using Events = EventSignatures<Object, Control>;
+using Publication = shared::Publication<Form, Object>;
+
+struct TestForm : Form {
+    ComboBox* List = nullptr;
+    int shown = 0;
+
+    void Measure(Control* /*Control*/, int Index, int& Height) { Height = Index * 10; }
+    void Show(Object* /*Sender*/) { ++shown; }
+
+    static const Publication& Published() {
+        static const Publication published = Publication("TestForm")
+                                                 .Component("List", &TestForm::List)
+                                                 .Handler("Measure", &TestForm::Measure)
+                                                 .Handler("Show", &TestForm::Show);
+        return published;
+    }
+};
+
+}  // namespace
+
+TEST(Publication, FieldTakesOnlyItsClass) {
+    TestForm form;
+    const Publication::Field* field = TestForm::Published().field("List");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(TestForm::Published().field("Other"), nullptr);
+    EXPECT_FALSE(field->isSet(form));
+    Label label;
+    EXPECT_FALSE(field->assign(form, label));
+    EXPECT_EQ(form.List, nullptr);
+    ComboBox list;
+    EXPECT_TRUE(field->assign(form, list));
+    EXPECT_EQ(form.List, &list);
+    EXPECT_TRUE(field->isSet(form));
+    EXPECT_EQ(field->type, std::type_index(typeid(ComboBox)));
+}
+
+TEST(Publication, HandlerBindsByNameAndParameters) {
+    TestForm form;
+    const Publication& published = TestForm::Published();
+    // The height comes back through the reference.
+    const auto measure = published.handler<Events::MeasureItem>(form, "Measure");
+    ASSERT_TRUE(measure.has_value());
+    int height = 0;
+    (*measure)(nullptr, 3, height);
+    EXPECT_EQ(height, 30);
+
+    const auto show = published.handler<Events::Notify>(form, "Show");
+    ASSERT_TRUE(show.has_value());
+    (*show)(&form);
+    EXPECT_EQ(form.shown, 1);
+
+    EXPECT_FALSE(published.handler<Events::Notify>(form, "Measure").has_value());
+    EXPECT_FALSE(published.handler<Events::DrawItem>(form, "Show").has_value());
+    EXPECT_FALSE(published.handler<Events::Notify>(form, "Hide").has_value());
+}

@@ -1,0 +1,299 @@
+// The controls in real windows: the owner-draw protocol of the combo box, measuring while
+// entries are added, image boxes, labels and the form. Needs a display (Wine on Xvfb).
+#include "Surface.h"
+
+#include "core/Dispatch.h"
+#include "core/Exception.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Controls.h"
+#include "widgets/Forms.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+struct Measured {
+    int index;
+    int preset;
+    bool hadObject;
+    int count;
+    bool operator==(const Measured&) const = default;
+};
+
+struct Drawn {
+    int index;
+    TRect rect;
+    TOwnerDrawState state;
+    TColor brush;
+    TColor fontColor;
+    String fontName;
+};
+
+// A form with an owner-drawn list, its handlers recording what they are asked.
+class ListWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetHandlerErrorReporter([this](const String& message) { errors.push_back(message); });
+        form.SetBounds(192, 107, 544, 375);
+        list = form.adopt(std::make_unique<TComboBox>(&form));
+        list->SetStyle(TComboBox::csOwnerDrawVariable);
+        list->SetBounds(117, 132, 135, 22);
+        for (const char* text : {"1", "2", "3"}) {
+            list->Items().Add(text);
+        }
+        list->SetItemIndex(0);
+        list->OnMeasureItem = [this](TWinControl*, int index, int& height) {
+            const bool inList = index >= 0 && index < list->Items().Count();
+            measured.push_back({index, height, inList && list->Items().Objects(index) != nullptr,
+                                list->Items().Count()});
+            if (answer) {
+                height = *answer;
+            }
+        };
+        list->OnDrawItem = [this](TWinControl*, int index, TRect rect, TOwnerDrawState state) {
+            TCanvas& canvas = list->Canvas();
+            drawn.push_back(
+                {index, rect, state, canvas.Brush.Color, canvas.Font.Color, canvas.Font.Name});
+            canvas.FillRect(rect);
+        };
+    }
+    void TearDown() override { SetHandlerErrorReporter(nullptr); }
+
+    // A drawing request as the control sends it to its parent, on a memory device context.
+    void requestDrawing(Surface& surface, UINT itemId, UINT state, RECT rect) {
+        DRAWITEMSTRUCT item{};
+        item.CtlType = ODT_COMBOBOX;
+        item.CtlID = static_cast<UINT>(GetDlgCtrlID(list->Handle()));
+        item.itemID = itemId;
+        item.itemAction = ODA_DRAWENTIRE;
+        item.itemState = state;
+        item.hwndItem = list->Handle();
+        item.hDC = surface.dc();
+        item.rcItem = rect;
+        SendMessageW(form.Handle(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+    }
+
+    TForm form;
+    TComboBox* list = nullptr;
+    std::optional<int> answer;
+    std::vector<Measured> measured;
+    std::vector<Drawn> drawn;
+    std::vector<String> errors;
+};
+
+TEST_F(ListWindow, MakingTheWindowMeasuresTheFieldThenEachDesignEntryBeforeItsObject) {
+    list->Loaded();
+    const std::vector<Measured> expected{
+        {-1, 16, false, 0}, {0, 16, false, 1}, {1, 16, false, 2}, {2, 16, false, 3}};
+    EXPECT_EQ(measured, expected);
+    EXPECT_EQ(list->ItemIndex(), 0);
+    EXPECT_EQ(list->Text(), String("1"));
+}
+
+TEST_F(ListWindow, AddObjectMeasuresBeforeTheObjectIsAttachedAndKeepsTheAnswer) {
+    list->Loaded();
+    list->Items().Clear();
+    EXPECT_EQ(list->ItemIndex(), -1) << "clearing removes the selection";
+    measured.clear();
+    answer = 44;
+    TBitmap picture;
+    EXPECT_EQ(list->Items().AddObject("0", &picture), 0);
+    ASSERT_EQ(measured.size(), 1U);
+    EXPECT_EQ(measured[0], (Measured{0, 16, false, 1}));
+    EXPECT_EQ(list->Items().Objects(0), &picture);
+    EXPECT_EQ(list->Items().Strings(0), String("0"));
+    EXPECT_EQ(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, 0, 0), 44);
+    EXPECT_THROW(list->Items().Strings(1), Exception);
+    EXPECT_THROW(list->Items().Objects(-1), Exception);
+}
+
+TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndThePresetKept) {
+    list->OnMeasureItem = [](TWinControl*, int, int& height) {
+        height = 99;
+        throw Exception("measuring failed");
+    };
+    list->Loaded();
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.front(), String("measuring failed"));
+    EXPECT_EQ(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, 0, 0), 99)
+        << "what the handler set before it failed stands, as with any handler";
+}
+
+TEST_F(ListWindow, TheCanvasIsPreparedForEachRequestByItsState) {
+    list->Loaded();
+    struct Case {
+        const char* what;
+        UINT state;
+        TOwnerDrawState expected;
+        TColor brush;
+        TColor fontColor;
+    };
+    const Case cases[] = {
+        {"an entry", 0, {}, clWindow, clWindowText},
+        {"the selected entry", ODS_SELECTED, odSelected, clHighlight, clHighlightText},
+        {"the focused field", ODS_SELECTED | ODS_FOCUS | ODS_COMBOBOXEDIT,
+         odSelected | odFocused | odComboBoxEdit, clHighlight, clHighlightText},
+        {"the field without focus", ODS_COMBOBOXEDIT, odComboBoxEdit, clWindow, clWindowText},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        drawn.clear();
+        // Painted over with something else first, as a handler of an earlier request may have.
+        list->Canvas().Brush.Color = clRed;
+        list->Canvas().Font.Color = clRed;
+        Surface surface(40, 20);
+        requestDrawing(surface, 1, c.state, {0, 2, 40, 18});
+        ASSERT_EQ(drawn.size(), 1U);
+        EXPECT_EQ(drawn[0].index, 1);
+        EXPECT_EQ(drawn[0].rect, (TRect{0, 2, 40, 18}));
+        EXPECT_EQ(drawn[0].state, c.expected);
+        EXPECT_EQ(drawn[0].brush, c.brush);
+        EXPECT_EQ(drawn[0].fontColor, c.fontColor);
+        EXPECT_EQ(drawn[0].fontName, form.Font().Name) << "the control's font";
+    }
+}
+
+TEST_F(ListWindow, TheFocusFrameIsDrawnAfterTheHandlerOnlyForTheFocusedState) {
+    list->Loaded();
+    const std::uint32_t window = ColorRgb(clWindow);
+    Surface plain(40, 20);
+    requestDrawing(plain, 0, 0, {0, 0, 40, 16});
+    EXPECT_EQ(plain.at(0, 0), window);
+    EXPECT_EQ(plain.at(1, 0), window);
+
+    Surface focused(40, 20);
+    requestDrawing(focused, 0, ODS_FOCUS, {0, 0, 40, 16});
+    int inverted = 0;
+    for (int x = 0; x < 40; ++x) {
+        inverted += focused.at(x, 0) != window ? 1 : 0;
+    }
+    EXPECT_GE(inverted, 18) << "a dotted frame over the handler's fill";
+    EXPECT_LE(inverted, 22);
+    EXPECT_EQ(focused.at(20, 8), window) << "inside the frame the handler's painting stays";
+}
+
+TEST_F(ListWindow, ARequestWithoutAnEntryIsFilledByThePlatform) {
+    list->Loaded();
+    Surface surface(40, 20);
+    requestDrawing(surface, static_cast<UINT>(-1), ODS_SELECTED | ODS_COMBOBOXEDIT, {2, 2, 30, 18});
+    EXPECT_TRUE(drawn.empty()) << "the handler is never asked for index -1";
+    EXPECT_EQ(surface.at(2, 2), ColorRgb(clHighlight));
+    EXPECT_EQ(surface.at(29, 17), ColorRgb(clHighlight));
+    EXPECT_EQ(surface.at(30, 17), 0x808080U);
+}
+
+TEST_F(ListWindow, TheControlAsksForTheFieldAndTheOpenDropDownsRows) {
+    list->Loaded();
+    for (int i = 0; i < 10; ++i) {
+        list->Items().Add(IntToStr(i));
+    }
+    form.Show();
+    UpdateWindow(list->Handle());
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(drawn.back().state.Contains(odComboBoxEdit));
+    drawn.clear();
+    SendMessageW(list->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(list->Handle(), &info));
+    UpdateWindow(info.hwndList);
+    EXPECT_TRUE(list->DroppedDown());
+    RECT rows{};
+    GetClientRect(info.hwndList, &rows);
+    EXPECT_EQ(rows.bottom, TComboBox::DropDownCount * 16) << "eight rows of 16 show";
+    EXPECT_NE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL, 0) << "the rest scroll";
+    // Opening repaints the field too; the drop-down asks for the rows it shows, the first
+    // eight.
+    std::vector<int> rowsDrawn;
+    for (const Drawn& d : drawn) {
+        if (!d.state.Contains(odComboBoxEdit)) {
+            rowsDrawn.push_back(d.index);
+        }
+    }
+    EXPECT_EQ(rowsDrawn, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    SendMessageW(list->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+}
+
+TEST(Form, OpensWhereItsDefinitionPlacesItSizeableWithOnShowBeforeItIsVisible) {
+    TForm form;
+    form.SetBounds(192, 107, 544, 375);
+    form.SetCaption("Form1");
+    std::optional<bool> visibleInOnShow;
+    form.OnShow = [&](TObject* sender) {
+        EXPECT_EQ(sender, &form);
+        visibleInOnShow = IsWindowVisible(form.Handle()) != FALSE;
+    };
+    form.Show();
+    ASSERT_TRUE(visibleInOnShow.has_value());
+    EXPECT_FALSE(*visibleInOnShow);
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    RECT outer{};
+    GetWindowRect(form.Handle(), &outer);
+    EXPECT_EQ(outer.left, 192);
+    EXPECT_EQ(outer.top, 107);
+    EXPECT_EQ(outer.right - outer.left, 544);
+    EXPECT_EQ(outer.bottom - outer.top, 375);
+    const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
+    EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
+    wchar_t title[16] = {};
+    GetWindowTextW(form.Handle(), title, 16);
+    EXPECT_EQ(String(title), String("Form1"));
+}
+
+TEST(Form, AnErrorInOnShowIsReportedAndTheWindowStillShown) {
+    std::vector<String> errors;
+    SetHandlerErrorReporter([&](const String& message) { errors.push_back(message); });
+    TForm form;
+    form.OnShow = [](TObject*) {
+        throw Exception("show failed");
+    };
+    form.Show();
+    SetHandlerErrorReporter(nullptr);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0], String("show failed"));
+    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+}
+
+TEST(ImageBox, ShowsItsPictureUnscaledAtTheTopLeftClippedOnTheWindowColour) {
+    TForm form;
+    auto* image = form.adopt(std::make_unique<TImage>(&form));
+    image->SetBounds(0, 0, 6, 4);
+    TBitmap picture;
+    picture.SetSize(8, 2);
+    for (int i = 0; i < 16; ++i) {
+        picture.pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
+    }
+    image->Picture().Assign(&picture);
+    picture.pixels()[0] = 0xFFFFFFU;
+    Surface surface(10, 10);
+    SendMessageW(image->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
+                 PRF_CLIENT);
+    EXPECT_EQ(surface.at(0, 0), 0x102030U) << "a copy, not the bitmap itself";
+    EXPECT_EQ(surface.at(5, 1), 0x102030U + 13U);
+    EXPECT_EQ(surface.at(0, 2), ColorRgb(clBtnFace)) << "below the picture";
+    EXPECT_EQ(surface.at(5, 3), ColorRgb(clBtnFace));
+    EXPECT_EQ(surface.at(6, 0), 0x808080U) << "the box ends at its width";
+}
+
+TEST(Label, SizesItselfToItsText) {
+    TForm form;
+    auto* label = form.adopt(std::make_unique<TLabel>(&form));
+    label->SetBounds(105, 213, 500, 100);
+    label->SetCaption("Form1 Form1");
+    const int width = label->Width();
+    EXPECT_GT(width, 20);
+    EXPECT_LT(width, 200);
+    EXPECT_GT(label->Height(), 8);
+    EXPECT_LT(label->Height(), 30);
+    EXPECT_EQ(label->Left(), 105);
+    label->SetCaption("Form1 Form1 Form1 Form1");
+    EXPECT_GT(label->Width(), width);
+    RECT placed{};
+    GetWindowRect(label->Handle(), &placed);
+    EXPECT_EQ(placed.right - placed.left, label->Width());
+}
+
+}  // namespace
