@@ -112,8 +112,8 @@ class ExecutableTest(unittest.TestCase):
                 self.assertTrue(imports, "the import table is read")
                 self.assertLessEqual(imports, WINDOWS_DLLS, "only Windows' own DLLs")
 
-                self.assertIn(1, exe.resources(RT_GROUP_ICON), "the icon Explorer shows")
-                group = exe.resources(RT_GROUP_ICON)[1]
+                self.assertIn("MAINICON", exe.resources(RT_GROUP_ICON), "the icon Explorer shows and the window loads")
+                group = exe.resources(RT_GROUP_ICON)["MAINICON"]
                 count = struct.unpack_from("<H", group, 4)[0]
                 widths = {group[6 + 14 * i] for i in range(count)}
                 self.assertLessEqual({16, 32}, widths, "a small and a large icon")
