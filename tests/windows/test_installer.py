@@ -10,6 +10,7 @@ Files and registers it in the 64-bit registry.
 """
 
 import argparse
+import hashlib
 import os
 import sys
 import unittest
@@ -21,6 +22,11 @@ from picturelist_testing.wine import LOADERS, WineScreen, WineTemplate  # noqa: 
 
 OPTIONS = argparse.Namespace(windows=None, template=None, version=None)
 UNINSTALL_KEY = r"HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\picturelist"
+
+
+def digest(path):
+    with open(path, "rb") as stream:
+        return hashlib.sha256(stream.read()).hexdigest()
 
 
 class InstallerTest(unittest.TestCase):
@@ -55,8 +61,8 @@ class InstallerTest(unittest.TestCase):
         self.run_silently(os.path.join(OPTIONS.windows, "picturelist-setup.exe"), "/S")
 
         installed = os.path.join(self.folder, "picturelist.exe")
-        with open(installed, "rb") as got, open(os.path.join(OPTIONS.windows, "picturelist-x86_64.exe"), "rb") as built:
-            self.assertEqual(got.read(), built.read(), "the 64-bit build installed on a 64-bit system")
+        built = os.path.join(OPTIONS.windows, "picturelist-x86_64.exe")
+        self.assertEqual(digest(installed), digest(built), "the 64-bit build installed on a 64-bit system")
         self.assertTrue(os.path.exists(os.path.join(self.folder, "uninstall.exe")))
         self.assertTrue(os.path.exists(self.shortcut), "a Start menu entry for every user")
         entry = self.uninstall_entry()
