@@ -132,15 +132,22 @@ class WineTemplate:
         return _wine_env(prefix, self.home, self.locales, self.fontconfig)
 
     def ensure(self):
-        """Makes the templates unless a complete set is there; returns self."""
+        """Makes the templates unless a set made by this Wine with these settings is there."""
         os.makedirs(self.folder, exist_ok=True)
+        version = subprocess.run([LOADERS["x86_64"], "--version"], capture_output=True, text=True).stdout.strip()
+        stamp = "\n".join([version, _FONTCONFIG, *(_registry(dpi) for dpi in DENSITIES)])
         with open(os.path.join(self.folder, "lock"), "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             ready = os.path.join(self.folder, "ready")
-            if not os.path.exists(ready):
+            try:
+                with open(ready, encoding="utf-8", newline="") as stream:
+                    made = stream.read()
+            except OSError:
+                made = None
+            if made != stamp:
                 self._make()
-                with open(ready, "w") as stream:
-                    stream.write("\n".join(str(dpi) for dpi in DENSITIES) + "\n")
+                with open(ready, "w", encoding="utf-8", newline="") as stream:
+                    stream.write(stamp)
         return self
 
     def _run(self, prefix, *args, timeout=120):
