@@ -6,7 +6,8 @@ enable_language(RC)
 add_compile_options(-Wall -Wextra -Wpedantic)
 add_compile_definitions(UNICODE _UNICODE)
 # One file that needs no DLL beyond Windows' own, the same bytes from the same sources.
-add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp)
+add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp
+    $<$<CONFIG:Release,MinSizeRel>:-s>)
 
 set(PICTURELIST_WIN32_SOURCES
     platform/win32/WinApi.h
@@ -31,6 +32,8 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/application/Application.cpp platform/win32/application/Application.h)
 
 add_subdirectory(platform/shared)
+# GCC 12 warns falsely of overlapping copies in inlined std::string concatenation (GCC bug 105329).
+target_compile_options(platform_shared PRIVATE -Wno-restrict)
 add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
 target_include_directories(platform PUBLIC platform/win32)
 target_link_libraries(platform PUBLIC platform_shared comctl32 msimg32 gdi32 user32)

@@ -62,6 +62,21 @@ void PaintEntryPass(TCanvas& Canvas, const TRect& Rect, const TBitmap& Picture, 
 
 }  // namespace
 
+const TPublication& TForm1::Published() {
+    static const TPublication published =
+        TPublication("TForm1")
+            .Component("ComboBox1", &TForm1::ComboBox1)
+            .Component("ImageList1", &TForm1::ImageList1)
+            .Component("Image1", &TForm1::Image1)
+            .Component("Image2", &TForm1::Image2)
+            .Component("Image3", &TForm1::Image3)
+            .Component("Label1", &TForm1::Label1)
+            .Handler("ComboBox1DrawItem", &TForm1::ComboBox1DrawItem)
+            .Handler("ComboBox1MeasureItem", &TForm1::ComboBox1MeasureItem)
+            .Handler("FormShow", &TForm1::FormShow);
+    return published;
+}
+
 void TForm1::ComboBox1DrawItem(TWinControl* /*Control*/, int Index, TRect Rect,
                                TOwnerDrawState State) {
     TCanvas& Canvas = ComboBox1->Canvas();

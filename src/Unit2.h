@@ -8,16 +8,8 @@
 #include <memory>
 
 class TForm1 : public TForm {
-    Q_OBJECT
-    // Components, set by name when the window is built from its definition.
-    Q_PROPERTY(TComboBox* ComboBox1 MEMBER ComboBox1)
-    Q_PROPERTY(TImageList* ImageList1 MEMBER ImageList1)
-    Q_PROPERTY(TImage* Image1 MEMBER Image1)
-    Q_PROPERTY(TImage* Image2 MEMBER Image2)
-    Q_PROPERTY(TImage* Image3 MEMBER Image3)
-    Q_PROPERTY(TLabel* Label1 MEMBER Label1)
-
 public:
+    // Components, set by name when the window is built from its definition.
     TComboBox* ComboBox1 = nullptr;
     TImageList* ImageList1 = nullptr;
     TImage* Image1 = nullptr;
@@ -26,10 +18,12 @@ public:
     TLabel* Label1 = nullptr;
 
     // Event handlers, bound by name.
-    Q_INVOKABLE void ComboBox1DrawItem(TWinControl* Control, int Index, TRect Rect,
-                                       TOwnerDrawState State);
-    Q_INVOKABLE void ComboBox1MeasureItem(TWinControl* Control, int Index, int& Height);
-    Q_INVOKABLE void FormShow(TObject* Sender);
+    void ComboBox1DrawItem(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State);
+    void ComboBox1MeasureItem(TWinControl* Control, int Index, int& Height);
+    void FormShow(TObject* Sender);
+
+    // The components and handlers above, by the names the window's definition gives them.
+    static const TPublication& Published();
 };
 
 extern TForm1* Form1;

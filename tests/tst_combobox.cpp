@@ -35,7 +35,7 @@ public:
                                    TOwnerDrawState state) {
             TCanvas& canvas = combo->Canvas();
             drawn.push_back(
-                {index, rect, state, canvas.Brush.Color.resolve(combo->palette()).rgb()});
+                {index, rect, state, ResolveColor(canvas.Brush.Color, combo->palette()).rgb()});
             canvas.FillRect(rect);
         };
         combo->Loaded();
@@ -106,14 +106,14 @@ void ComboBoxTest::ownerDrawRequestsCarryTheEntryAndItsState() {
     QCOMPARE(list.drawn[0].index, 2);
     QCOMPARE(list.drawn[0].rect, Bounds(0, 0, EntryRowWidth, 22));
     QCOMPARE(list.drawn[0].state, TOwnerDrawState(odSelected | odFocused));
-    QCOMPARE(list.drawn[0].brush, clHighlight.resolve(palette).rgb());
+    QCOMPARE(list.drawn[0].brush, ResolveColor(clHighlight, palette).rgb());
     // Not selected: the window colour.
     paintEntry(list.combo, 1, 22, 0);
-    QCOMPARE(list.drawn[1].brush, clWindow.resolve(palette).rgb());
+    QCOMPARE(list.drawn[1].brush, ResolveColor(clWindow, palette).rgb());
     // No entry: the rectangle is filled and the owner is not asked.
     const QImage empty = paintEntry(list.combo, -1, 22, odSelected);
     QCOMPARE(list.drawn.size(), 2U);
-    QCOMPARE(empty.pixel(10, 10), clWindow.resolve(palette).rgb());
+    QCOMPARE(empty.pixel(10, 10), ResolveColor(clWindow, palette).rgb());
     // The open list's rows come through the same request, each with its own index.
     list.combo->showPopup();
     QAbstractItemView* view = list.combo->view();

@@ -1,6 +1,8 @@
 // A faulty window definition stops the window from being built, with one clear message that
 // names the entry at fault.
 #include "FormFixture.h"
+#include "definition/ComponentFactory.h"
+#include "shared/ComponentClasses.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -58,6 +60,7 @@ class DefinitionTest : public QObject {
 private slots:
     void initTestCase() { Application->Initialize(); }
     void realDefinitionBuilds();
+    void everySettingAndEventIsAProperty();
     void faultyDefinition_data();
     void faultyDefinition();
 };
@@ -71,6 +74,40 @@ void DefinitionTest::realDefinitionBuilds() {
     // The design entries, with the first selected, until the window is shown.
     QCOMPARE(form.ComboBox1->itemTexts(), QStringList({"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(form.ComboBox1->ItemIndex(), 0);
+}
+
+// The classes' settings and events, which both layers read from one table, each have a writable
+// property of that name in this layer, but those the loader applies itself.
+void DefinitionTest::everySettingAndEventIsAProperty() {
+    TForm1 form;
+    std::vector<std::pair<const shared::ClassSpec*, QObject*>> classes = {
+        {&shared::FormClass(), &form}};
+    for (const char* name : {"TImage", "TLabel", "TComboBox", "TImageList"}) {
+        const shared::ClassSpec* spec = shared::FindComponentClass(name);
+        QVERIFY2(spec != nullptr, name);
+        const definition::Factory factory = definition::findFactory(name);
+        QVERIFY2(factory != nullptr, name);
+        classes.emplace_back(spec, factory(form));
+    }
+    for (const auto& [spec, object] : classes) {
+        const QMetaObject* meta = object->metaObject();
+        const auto writable = [&](std::string_view name) {
+            const int index = meta->indexOfProperty(std::string(name).c_str());
+            return index >= 0 && meta->property(index).isWritable();
+        };
+        const bool widget = object->isWidgetType();
+        for (const shared::SettingSpec& setting : spec->settings) {
+            const bool applied = (widget && (setting.kind == shared::SettingKind::Position ||
+                                             setting.kind == shared::SettingKind::Size)) ||
+                                 setting.name == "TabOrder";
+            QVERIFY2(applied || writable(setting.name),
+                     qPrintable(QLatin1String(meta->className()) + QLatin1Char('.') +
+                                QString::fromUtf8(setting.name)));
+        }
+        for (const shared::EventSpec& event : spec->events) {
+            QVERIFY2(writable(event.name), qPrintable(QString::fromUtf8(event.name)));
+        }
+    }
 }
 
 void DefinitionTest::faultyDefinition_data() {

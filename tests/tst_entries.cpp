@@ -31,7 +31,7 @@ private slots:
     void keyboardInTheOpenList();
 
 private:
-    QRgb color(TColor c) const { return c.resolve(form->ComboBox1->palette()).rgb(); }
+    QRgb color(TColor c) const { return ResolveColor(c, form->ComboBox1->palette()).rgb(); }
 
     std::unique_ptr<TForm1> form;
 };

@@ -29,8 +29,8 @@ void FreshProcessTest::paintingBeforeTheFirstShow() {
         QImage(folder.filePath(QStringLiteral("entry.png"))).convertToFormat(QImage::Format_RGB32);
     QVERIFY(!row.isNull());
     const QPalette palette = QApplication::palette();
-    const auto fault = checkEntryLayout(row, TBitmap(), clHighlight.resolve(palette).rgb(),
-                                        clWindow.resolve(palette).rgb(), qRgb(0, 0, 255), 0);
+    const auto fault = checkEntryLayout(row, TBitmap(), ResolveColor(clHighlight, palette).rgb(),
+                                        ResolveColor(clWindow, palette).rgb(), qRgb(0, 0, 255), 0);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
 }
 

@@ -9,24 +9,30 @@ namespace {
 
 // A window whose handlers all fail.
 class TFaultyForm : public TForm {
-    Q_OBJECT
-    Q_PROPERTY(TComboBox* ComboBox1 MEMBER ComboBox1)
-
 public:
     TComboBox* ComboBox1 = nullptr;
     int shows = 0;
 
-    Q_INVOKABLE void FormShow(TObject* /*Sender*/) {
+    void FormShow(TObject* /*Sender*/) {
         ++shows;
         throw Exception(QStringLiteral("the list could not be filled"));
     }
-    Q_INVOKABLE void ComboBox1DrawItem(TWinControl* /*Control*/, int /*Index*/, TRect /*Rect*/,
-                                       TOwnerDrawState /*State*/) {
+    void ComboBox1DrawItem(TWinControl* /*Control*/, int /*Index*/, TRect /*Rect*/,
+                           TOwnerDrawState /*State*/) {
         throw std::runtime_error("an entry could not be painted");
     }
-    Q_INVOKABLE void ComboBox1MeasureItem(TWinControl* /*Control*/, int /*Index*/,
-                                          int& /*Height*/) {
+    void ComboBox1MeasureItem(TWinControl* /*Control*/, int /*Index*/, int& /*Height*/) {
         throw 42;
+    }
+
+    static const TPublication& Published() {
+        static const TPublication published =
+            TPublication("TFaultyForm")
+                .Component("ComboBox1", &TFaultyForm::ComboBox1)
+                .Handler("FormShow", &TFaultyForm::FormShow)
+                .Handler("ComboBox1DrawItem", &TFaultyForm::ComboBox1DrawItem)
+                .Handler("ComboBox1MeasureItem", &TFaultyForm::ComboBox1MeasureItem);
+        return published;
     }
 };
 

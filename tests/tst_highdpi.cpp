@@ -105,8 +105,8 @@ void HighDpiTest::entryColumnsHoldInIndependentPixels() {
     }
     const auto form = showForm();
     const QImage row = paintEntry(form->ComboBox1, 4, 16, odSelected, 2);
-    const QRgb highlight = clHighlight.resolve(form->ComboBox1->palette()).rgb();
-    const QRgb window = clWindow.resolve(form->ComboBox1->palette()).rgb();
+    const QRgb highlight = ResolveColor(clHighlight, form->ComboBox1->palette()).rgb();
+    const QRgb window = ResolveColor(clWindow, form->ComboBox1->palette()).rgb();
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 2 * PictureWidth; ++x) {
             QCOMPARE(row.pixel(x, y), SelectedBitmap->image().pixel(x / 2, y / 2));

@@ -38,8 +38,8 @@ void ImageListTest::imageListWithFewerThanTwoPictures() {
     QCOMPARE(ItemBitmap->Width(), pictures == 0 ? 0 : 16);
 
     const QImage row = paintEntry(form->ComboBox1, 3, 16, odSelected);
-    const QRgb window = clWindow.resolve(form->ComboBox1->palette()).rgb();
-    const QRgb highlight = clHighlight.resolve(form->ComboBox1->palette()).rgb();
+    const QRgb window = ResolveColor(clWindow, form->ComboBox1->palette()).rgb();
+    const QRgb highlight = ResolveColor(clHighlight, form->ComboBox1->palette()).rgb();
     const auto fault = checkEntryLayout(row, *ItemBitmap, highlight, window, qRgb(0, 0, 255), 0);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
 }

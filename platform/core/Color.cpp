@@ -1,12 +1,28 @@
 #include "core/Color.h"
 
-QColor TColor::resolve(const QPalette& palette) const {
-    switch (kind_) {
-        case Kind::Rgb:
-            return QColor::fromRgb(static_cast<QRgb>(value_));
-        case Kind::System:
-            return palette.color(QPalette::Active, role());
-        case Kind::None:
+QPalette::ColorRole PaletteRole(TSystemColor color) {
+    switch (color) {
+        case TSystemColor::Window:
+            return QPalette::Base;
+        case TSystemColor::WindowText:
+            return QPalette::WindowText;
+        case TSystemColor::BtnFace:
+            return QPalette::Window;
+        case TSystemColor::Highlight:
+            return QPalette::Highlight;
+        case TSystemColor::HighlightText:
+            break;
+    }
+    return QPalette::HighlightedText;
+}
+
+QColor ResolveColor(TColor color, const QPalette& palette) {
+    switch (color.kind()) {
+        case TColor::Kind::Rgb:
+            return QColor::fromRgb(static_cast<QRgb>(color.rgb()));
+        case TColor::Kind::System:
+            return palette.color(QPalette::Active, PaletteRole(color.systemColor()));
+        case TColor::Kind::None:
             break;
     }
     return Qt::transparent;

@@ -3,12 +3,8 @@
 #pragma once
 
 #include "core/Object.h"
-#include "core/OwnerDraw.h"
-#include "core/Rect.h"
+#include "shared/EventSignatures.h"
 
-#include <functional>
-
-using TNotifyEvent = std::function<void(TObject* Sender)>;
-using TDrawItemEvent =
-    std::function<void(TWinControl* Control, int Index, TRect Rect, TOwnerDrawState State)>;
-using TMeasureItemEvent = std::function<void(TWinControl* Control, int Index, int& Height)>;
+using TNotifyEvent = EventSignatures<TObject, TWinControl>::Notify;
+using TDrawItemEvent = EventSignatures<TObject, TWinControl>::DrawItem;
+using TMeasureItemEvent = EventSignatures<TObject, TWinControl>::MeasureItem;

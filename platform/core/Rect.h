@@ -1,24 +1,14 @@
-// Rectangles in pixels, as the class library gives them: Right and Bottom lie just outside.
+// Rectangles as the class library gives them, and as Qt takes them.
 #pragma once
+
+#include "shared/Geometry.h"
 
 #include <QRect>
 
-struct TRect {
-    int Left = 0;
-    int Top = 0;
-    int Right = 0;
-    int Bottom = 0;
+inline QRect ToQRect(const TRect& r) {
+    return {r.Left, r.Top, r.Width(), r.Height()};
+}
 
-    constexpr int Width() const { return Right - Left; }
-    constexpr int Height() const { return Bottom - Top; }
-    constexpr bool operator==(const TRect&) const = default;
-
-    QRect toQRect() const { return {Left, Top, Width(), Height()}; }
-    static TRect fromQRect(const QRect& r) {
-        return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-    }
-};
-
-constexpr TRect Bounds(int left, int top, int width, int height) {
-    return {left, top, left + width, top + height};
+inline TRect ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }

@@ -4,7 +4,8 @@
 #include "widgets/Controls.h"
 #include "widgets/Forms.h"
 
-#include <map>
+#include <algorithm>
+#include <iterator>
 
 namespace definition {
 
@@ -16,17 +17,35 @@ QObject* create(TForm& owner) {
     return new Component(&owner);
 }
 
+struct ComponentClass {
+    std::string_view name;
+    std::type_index type;
+    Factory factory;
+};
+
+const ComponentClass* findClass(auto matches) {
+    static const ComponentClass classes[] = {
+        {"TImage", typeid(TImage), &create<TImage>},
+        {"TLabel", typeid(TLabel), &create<TLabel>},
+        {"TComboBox", typeid(TComboBox), &create<TComboBox>},
+        {"TImageList", typeid(TImageList), &create<TImageList>},
+    };
+    const auto* found = std::find_if(std::begin(classes), std::end(classes), matches);
+    return found != std::end(classes) ? found : nullptr;
+}
+
 }  // namespace
 
-Factory findFactory(const String& className) {
-    static const std::map<String, Factory> factories = {
-        {QStringLiteral("TImage"), &create<TImage>},
-        {QStringLiteral("TLabel"), &create<TLabel>},
-        {QStringLiteral("TComboBox"), &create<TComboBox>},
-        {QStringLiteral("TImageList"), &create<TImageList>},
-    };
-    const auto found = factories.find(className);
-    return found != factories.end() ? found->second : nullptr;
+Factory findFactory(std::string_view className) {
+    const ComponentClass* found =
+        findClass([&](const ComponentClass& c) { return c.name == className; });
+    return found != nullptr ? found->factory : nullptr;
+}
+
+std::string_view classNameOf(std::type_index type) {
+    const ComponentClass* found =
+        findClass([&](const ComponentClass& c) { return c.type == type; });
+    return found != nullptr ? found->name : std::string_view();
 }
 
 }  // namespace definition

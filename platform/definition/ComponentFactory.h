@@ -2,7 +2,9 @@
 #pragma once
 
 #include "core/Object.h"
-#include "core/String.h"
+
+#include <string_view>
+#include <typeindex>
 
 class TForm;
 
@@ -10,7 +12,10 @@ namespace definition {
 
 using Factory = QObject* (*)(TForm& owner);
 
-// The creation function for the class of that name, or nothing for a class the library lacks.
-Factory findFactory(const String& className);
+// The creation function for the class of that name, or nothing for a class the layer lacks.
+Factory findFactory(std::string_view className);
+
+// The name of the component class of that type, for messages; empty for another type.
+std::string_view classNameOf(std::type_index type);
 
 }  // namespace definition

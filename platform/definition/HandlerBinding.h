@@ -1,24 +1,15 @@
 // Binding the handlers a definition names to the events of a component: each event property
-// receives a call of the form's method of that name.
+// receives a call of the form's method of that name, found in the form's publication.
 #pragma once
 
-#include "definition/DefinitionJson.h"
-
-#include <QMetaType>
-#include <QVariant>
-
-class TForm;
+#include "shared/FormDescription.h"
+#include "widgets/Forms.h"
 
 namespace definition {
 
-struct EventKind {
-    QMetaType type;
-    const char* parameters;
-    QVariant (*bind)(QObject* form, int methodIndex);
-};
-
-// The kind of event a property of this type holds, or nothing for a property that is no event.
-const EventKind* findEventKind(QMetaType type);
-void bindEvents(QObject& target, TForm& form, const QJsonValue& events, const Location& where);
+// Raises shared::DefinitionError where the form publishes no handler of that name for the
+// event's parameters.
+void bindEvent(QObject& target, TForm& form, const TPublication& published,
+               const shared::EventBinding& binding);
 
 }  // namespace definition

@@ -1,183 +1,117 @@
 #include "definition/PropertyValues.h"
 
-#include "graphics/Pictures.h"
+#include "core/Exception.h"
 
-#include <QJsonArray>
-#include <QStringTokenizer>
+#include <QFile>
+#include <QImage>
+#include <QMetaProperty>
+#include <QStringList>
+#include <QVariant>
 
-#include <algorithm>
-#include <cmath>
-#include <iterator>
-#include <map>
+#include "shared/PictureDecoding.h"
 
 namespace definition {
 
 namespace {
 
-// Far above any text a window shows; a larger font would only cost time and memory to draw.
-constexpr int LargestFontHeight = 1000;
+using shared::SettingKind;
 
-bool isPlainNameCharacter(QChar c) {
-    return isAsciiLetter(c) || isAsciiDigit(c) || c == u'_' || c == u'-';
-}
-
-// "folder/name.suffix": plain names in ASCII, no empty part, no "..", a lower-case suffix.
-// Checked by hand: a regular expression would be compiled, and its library's code read in, on
-// every start for one short name.
-bool isPictureName(const String& name) {
-    const qsizetype dot = name.lastIndexOf(u'.');
-    if (dot <= 0 || dot == name.size() - 1) {
-        return false;
+// Pictures come from the program's own resources, never from a file.
+QImage readPicture(const shared::Setting& setting) {
+    const std::string& name = setting.text();
+    QFile file(QStringLiteral(":/") + QString::fromStdString(name));
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly)) {
+        bytes = file.readAll();
     }
-    const QStringView suffix = QStringView(name).sliced(dot + 1);
-    if (!std::all_of(suffix.begin(), suffix.end(),
-                     [](QChar c) { return c >= u'a' && c <= u'z'; })) {
-        return false;
+    const shared::PixelBuffer pixels =
+        shared::DecodePicture(name, std::string_view(bytes.constData(), bytes.size()));
+    if (pixels.empty()) {
+        setting.where.fail("the picture '" + name + "' is missing or unreadable");
     }
-    for (const QStringView part : QStringView(name).first(dot).tokenize(u'/')) {
-        if (part.isEmpty() || !std::all_of(part.begin(), part.end(), isPlainNameCharacter)) {
-            return false;
-        }
-    }
-    return true;
-}
-
-}  // namespace
-
-TColor toColor(const QJsonValue& value, const Location& where) {
-    const String name = toText(value, where);
-    const auto* found = std::find_if(std::begin(ColorNames), std::end(ColorNames),
-                                     [&](const TColorName& entry) { return name == entry.name; });
-    if (found == std::end(ColorNames)) {
-        where.fail(QStringLiteral("unknown colour %1").arg(describe(value)));
-    }
-    return found->color;
-}
-
-TFont toFont(const QJsonValue& value, const Location& where) {
-    static const std::map<String, int> charsets = {{QStringLiteral("ANSI_CHARSET"), 0},
-                                                   {QStringLiteral("DEFAULT_CHARSET"), 1},
-                                                   {QStringLiteral("GB2312_CHARSET"), 134}};
-    static const std::map<String, TFontStyle> styles = {
-        {QStringLiteral("fsBold"), fsBold},
-        {QStringLiteral("fsItalic"), fsItalic},
-        {QStringLiteral("fsUnderline"), fsUnderline},
-        {QStringLiteral("fsStrikeOut"), fsStrikeOut}};
-
-    const QJsonObject object = toObject(value, where);
-    allowOnly(object, {"Name", "Height", "Color", "Charset", "Style"}, where);
-    TFont font;
-    if (object.contains(QLatin1String("Name"))) {
-        font.Name =
-            toText(object.value(QLatin1String("Name")), where.entry(QStringLiteral("Name")));
-    }
-    if (object.contains(QLatin1String("Height"))) {
-        const Location at = where.entry(QStringLiteral("Height"));
-        const int height = toInt(object.value(QLatin1String("Height")), at);
-        if (height == 0 || std::abs(height) > LargestFontHeight) {
-            at.fail(QStringLiteral("a font height must be between -%1 and %1 and not 0")
-                        .arg(LargestFontHeight));
-        }
-        font.SetHeight(height);
-    }
-    if (object.contains(QLatin1String("Color"))) {
-        font.Color =
-            toColor(object.value(QLatin1String("Color")), where.entry(QStringLiteral("Color")));
-    }
-    if (object.contains(QLatin1String("Charset"))) {
-        const Location at = where.entry(QStringLiteral("Charset"));
-        const auto found = charsets.find(toText(object.value(QLatin1String("Charset")), at));
-        if (found == charsets.end()) {
-            at.fail(QStringLiteral("unknown character set"));
-        }
-        font.Charset = found->second;
-    }
-    if (object.contains(QLatin1String("Style"))) {
-        const Location at = where.entry(QStringLiteral("Style"));
-        const QJsonValue list = object.value(QLatin1String("Style"));
-        if (!list.isArray()) {
-            at.fail(QStringLiteral("expected a list of styles, found %1").arg(describe(list)));
-        }
-        for (const QJsonValue item : list.toArray()) {
-            const auto found = styles.find(toText(item, at));
-            if (found == styles.end()) {
-                at.fail(QStringLiteral("unknown font style %1").arg(describe(item)));
-            }
-            font.Style |= found->second;
-        }
-    }
-    return font;
-}
-
-QImage toPicture(const QJsonValue& value, const Location& where) {
-    const String name = toText(value, where);
-    if (!isPictureName(name)) {
-        where.fail(QStringLiteral("'%1' is not the name of a picture").arg(name));
-    }
-    QImage image = ReadPicture(QStringLiteral(":/") + name);
-    if (image.isNull()) {
-        where.fail(QStringLiteral("the picture '%1' is missing or unreadable").arg(name));
+    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        std::copy_n(pixels.pixels.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width,
+                    pixels.width, line);
     }
     return image;
 }
 
-QVariant toPropertyValue(const QMetaProperty& property, const QJsonValue& value,
-                         const Location& where) {
-    if (property.isEnumType()) {
-        const QMetaEnum enumeration = property.enumerator();
-        bool known = false;
-        const int number =
-            enumeration.keyToValue(toText(value, where).toLatin1().constData(), &known);
-        if (!known) {
-            where.fail(QStringLiteral("%1 is not a %2")
-                           .arg(describe(value), QLatin1String(enumeration.name())));
+QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
+                 const shared::Scale& scale) {
+    switch (setting.spec->kind) {
+        case SettingKind::Integer:
+            return setting.integer();
+        case SettingKind::Position:
+        case SettingKind::Size:
+        case SettingKind::Length:
+            return scale(setting.integer());
+        case SettingKind::Boolean:
+            return std::get<bool>(setting.value);
+        case SettingKind::Text:
+            return QString::fromStdString(setting.text());
+        case SettingKind::Texts: {
+            QStringList texts;
+            for (const std::string& text : std::get<std::vector<std::string>>(setting.value)) {
+                texts.append(QString::fromStdString(text));
+            }
+            return texts;
         }
-        return number;
+        case SettingKind::Color:
+            return QVariant::fromValue(std::get<TColor>(setting.value));
+        case SettingKind::Font:
+            return QVariant::fromValue(toFont(std::get<shared::FontSetting>(setting.value)));
+        case SettingKind::Picture:
+            return readPicture(setting);
+        case SettingKind::Choice:
+            break;
     }
-    const QMetaType type = property.metaType();
-    if (type == QMetaType::fromType<int>()) {
-        return toInt(value, where);
-    }
-    if (type == QMetaType::fromType<bool>()) {
-        if (!value.isBool()) {
-            where.fail(QStringLiteral("expected true or false, found %1").arg(describe(value)));
-        }
-        return value.toBool();
-    }
-    if (type == QMetaType::fromType<QString>()) {
-        return toText(value, where);
-    }
-    if (type == QMetaType::fromType<QStringList>()) {
-        if (!value.isArray()) {
-            where.fail(QStringLiteral("expected a list of texts, found %1").arg(describe(value)));
-        }
-        QStringList texts;
-        for (const QJsonValue item : value.toArray()) {
-            texts.append(toText(item, where));
-        }
-        return texts;
-    }
-    if (type == QMetaType::fromType<TColor>()) {
-        return QVariant::fromValue(toColor(value, where));
-    }
-    if (type == QMetaType::fromType<TFont>()) {
-        return QVariant::fromValue(toFont(value, where));
-    }
-    if (type == QMetaType::fromType<QImage>()) {
-        return toPicture(value, where);
-    }
-    where.fail(QStringLiteral("cannot be set from a window definition"));
+    const std::string choice(setting.spec->choices[static_cast<std::size_t>(setting.integer())]);
+    return property.enumerator().keyToValue(choice.c_str());
 }
 
-bool isDefinitionSetting(const QMetaProperty& property) {
-    return property.isWritable() && QChar::fromLatin1(property.name()[0]).isUpper();
+}  // namespace
+
+TFont toFont(const shared::FontSetting& setting) {
+    TFont font;
+    if (setting.name) {
+        font.Name = QString::fromStdString(*setting.name);
+    }
+    if (setting.height) {
+        font.SetHeight(*setting.height);
+    }
+    if (setting.color) {
+        font.Color = *setting.color;
+    }
+    if (setting.charset) {
+        font.Charset = *setting.charset;
+    }
+    static_assert(unsigned{shared::FontBold} == fsBold &&
+                  unsigned{shared::FontItalic} == fsItalic &&
+                  unsigned{shared::FontUnderline} == fsUnderline &&
+                  unsigned{shared::FontStrikeOut} == fsStrikeOut);
+    font.Style = setting.style;
+    return font;
 }
 
-void writeProperty(QObject& target, int index, QVariant& value) {
-    int status = -1;
-    int flags = 0;
-    void* argv[] = {value.data(), nullptr, &status, &flags};
-    target.qt_metacall(QMetaObject::WriteProperty, index, argv);
+void writeSetting(QObject& target, const shared::Setting& setting, const shared::Scale& scale) {
+    const QMetaObject* meta = target.metaObject();
+    const int index = meta->indexOfProperty(std::string(setting.name()).c_str());
+    if (index < 0) {
+        setting.where.fail(std::string(meta->className()) + " has no such setting");
+    }
+    const QMetaProperty property = meta->property(index);
+    QVariant value = toValue(property, setting, scale);
+    // A setter of ours that refuses the value raises Exception. QtCore is built with exception
+    // tables, so the error unwinds through QMetaProperty::write to here.
+    try {
+        if (!property.write(&target, std::move(value))) {
+            setting.where.fail("cannot be set from a window definition");
+        }
+    } catch (const Exception& error) {
+        setting.where.fail(error.Message().toStdString());
+    }
 }
 
 }  // namespace definition

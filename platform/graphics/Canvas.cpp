@@ -25,7 +25,7 @@ QPainter& TCanvas::painter() const {
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    painter().fillRect(rect.toQRect(), resolve(Brush.Color));
+    painter().fillRect(ToQRect(rect), resolve(Brush.Color));
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
@@ -33,7 +33,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
     if (bitmap == nullptr || bitmap->Empty() || dest.Width() <= 0 || dest.Height() <= 0) {
         return;
     }
-    QImage part = bitmap->image().copy(source.toQRect());
+    QImage part = bitmap->image().copy(ToQRect(source));
     const QRgb keyRgb = resolve(key).rgb();
     const QRgb brushRgb = resolve(Brush.Color).rgb();
     const int width = part.width();
@@ -41,7 +41,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
         std::replace(line, line + width, keyRgb, brushRgb);
     }
-    DrawCrisp(target, dest.toQRect(), part);
+    DrawCrisp(target, ToQRect(dest), part);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
@@ -82,7 +82,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
 
 void TCanvas::DrawFocusRect(const TRect& rect) {
     QPainter& target = painter();
-    const QRect frame = rect.toQRect();
+    const QRect frame = ToQRect(rect);
     target.save();
     target.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     // Every other pixel of the outline, counted in the control's own pixels. A brush pattern

@@ -56,7 +56,7 @@ public:
 
 private:
     QPainter& painter() const;
-    QColor resolve(TColor color) const { return color.resolve(palette_); }
+    QColor resolve(TColor color) const { return ResolveColor(color, palette_); }
     const QFont& textFont();
 
     QPainter* painter_ = nullptr;

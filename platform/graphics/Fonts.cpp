@@ -1,6 +1,6 @@
 #include "graphics/Fonts.h"
 
-#include "core/MulDiv.h"
+#include "shared/Geometry.h"
 
 #include <QFontDatabase>
 #include <QGuiApplication>

@@ -191,14 +191,14 @@ void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwner
         canvas_.Font.Color = clHighlightText;
     }
     if (!hasEntry) {
-        canvas_.FillRect(TRect::fromQRect(rect));
+        canvas_.FillRect(ToRect(rect));
     } else if (OnDrawItem) {
-        Dispatch([&] { OnDrawItem(this, index, TRect::fromQRect(rect), state); });
+        Dispatch([&] { OnDrawItem(this, index, ToRect(rect), state); });
     } else {
-        defaultDrawItem(index, TRect::fromQRect(rect));
+        defaultDrawItem(index, ToRect(rect));
     }
     if (state.Contains(odFocused)) {
-        canvas_.DrawFocusRect(TRect::fromQRect(rect));
+        canvas_.DrawFocusRect(ToRect(rect));
     }
     canvas_.unbind();
     painter.restore();

@@ -113,7 +113,7 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
         return;
     }
     QImage result(width_, height_, QImage::Format_RGB32);
-    result.fill(bkColor_.isNone() ? Qt::white : bkColor_.resolve(QPalette()));
+    result.fill(bkColor_.isNone() ? Qt::white : ResolveColor(bkColor_, QPalette()));
     const QImage& picture = pictures_[index];
     for (int y = 0; y < height_; ++y) {
         const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y));

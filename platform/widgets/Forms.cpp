@@ -53,8 +53,8 @@ void TForm::applyColors() {
     const QPalette scheme = QApplication::palette();
     QPalette own = palette();
     own.setColor(QPalette::Window,
-                 color_.isNone() ? scheme.color(QPalette::Window) : color_.resolve(scheme));
-    own.setColor(QPalette::WindowText, font_.Color.resolve(scheme));
+                 color_.isNone() ? scheme.color(QPalette::Window) : ResolveColor(color_, scheme));
+    own.setColor(QPalette::WindowText, ResolveColor(font_.Color, scheme));
     setPalette(own);
 }
 

@@ -3,6 +3,7 @@
 
 #include "core/Events.h"
 #include "graphics/Fonts.h"
+#include "shared/Publication.h"
 
 #include <QWidget>
 
@@ -63,3 +64,6 @@ private:
     // The memory of the last surface the window was painted on.
     const uchar* readiedSurface_ = nullptr;
 };
+
+// What a form class publishes to the loader: its component fields and its handlers, by name.
+using TPublication = shared::Publication<TForm, TObject>;

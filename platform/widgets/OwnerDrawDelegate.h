@@ -2,7 +2,7 @@
 // the standard way otherwise.
 #pragma once
 
-#include "core/OwnerDraw.h"
+#include "shared/OwnerDrawState.h"
 
 #include <QStyledItemDelegate>
 

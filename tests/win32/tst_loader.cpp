@@ -1,5 +1,6 @@
 // The window built from its definition: the program's own definition read from the resources
 // this test carries like the program, and faulty definitions reported with their place.
+#include "WinApi.h"
 #include "application/FormLoader.h"
 #include "core/Dispatch.h"
 #include "core/Exception.h"
@@ -137,8 +138,7 @@ TEST_P(FaultyDefinition, IsReportedWithItsPlaceAndLeavesNoHandlerBound) {
         LoadForm(form, TTestForm::Published(), definition);
         ADD_FAILURE() << "no error for " << fault.what;
     } catch (const Exception& error) {
-        EXPECT_NE(std::string(error.what()).find(fault.message), std::string::npos)
-            << error.what();
+        EXPECT_NE(std::string(error.what()).find(fault.message), std::string::npos) << error.what();
     }
 }
 

@@ -2,6 +2,7 @@
 // entries are added, image boxes, labels and the form. Needs a display (Wine on Xvfb).
 #include "Surface.h"
 
+#include "application/Application.h"
 #include "core/Dispatch.h"
 #include "core/Exception.h"
 #include "widgets/ComboBox.h"
@@ -175,13 +176,14 @@ TEST_F(ListWindow, TheFocusFrameIsDrawnAfterTheHandlerOnlyForTheFocusedState) {
     EXPECT_EQ(focused.at(20, 8), window) << "inside the frame the handler's painting stays";
 }
 
-TEST_F(ListWindow, ARequestWithoutAnEntryIsFilledByThePlatform) {
+TEST_F(ListWindow, ARequestWithoutAnEntryIsFilledByThePlatformInTheWindowColour) {
     list->Loaded();
+    // Windows reports the focused field as selected even with nothing selected in it.
     Surface surface(40, 20);
     requestDrawing(surface, static_cast<UINT>(-1), ODS_SELECTED | ODS_COMBOBOXEDIT, {2, 2, 30, 18});
     EXPECT_TRUE(drawn.empty()) << "the handler is never asked for index -1";
-    EXPECT_EQ(surface.at(2, 2), ColorRgb(clHighlight));
-    EXPECT_EQ(surface.at(29, 17), ColorRgb(clHighlight));
+    EXPECT_EQ(surface.at(2, 2), ColorRgb(clWindow));
+    EXPECT_EQ(surface.at(29, 17), ColorRgb(clWindow));
     EXPECT_EQ(surface.at(30, 17), 0x808080U);
 }
 
@@ -294,6 +296,66 @@ TEST(Label, SizesItselfToItsText) {
     RECT placed{};
     GetWindowRect(label->Handle(), &placed);
     EXPECT_EQ(placed.right - placed.left, label->Width());
+}
+
+}  // namespace
+
+namespace {
+
+// What the error box said, read and closed from a timer, which its own message loop runs.
+std::wstring errorBoxText;
+int errorBoxesSeen = 0;
+
+BOOL CALLBACK noteBoxText(HWND child, LPARAM found) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    wchar_t text[256] = {};
+    GetWindowTextW(child, text, 256);
+    if (std::wstring(className) == L"Static" && text[0] != L'\0') {
+        *reinterpret_cast<std::wstring*>(found) = text;
+    }
+    return TRUE;
+}
+
+void CALLBACK closeErrorBox(HWND, UINT, UINT_PTR, DWORD) {
+    HWND box = FindWindowW(L"#32770", Application->Title().c_str());
+    if (box == nullptr) {
+        return;
+    }
+    ++errorBoxesSeen;
+    EnumChildWindows(box, noteBoxText, reinterpret_cast<LPARAM>(&errorBoxText));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+}
+
+// Runs the thread's messages for a while, as the application's loop would.
+void runMessagesFor(DWORD milliseconds) {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < milliseconds) {
+        MSG message{};
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        Sleep(10);
+    }
+}
+
+TEST(Application, AnErrorInAHandlerIsShownInTheStandardErrorBoxOnceTheMessageIsOver) {
+    Application->Initialize();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, closeErrorBox);
+    Dispatch([] { throw Exception("handler failed"); });
+    EXPECT_EQ(errorBoxesSeen, 0) << "not inside the handler's message";
+    runMessagesFor(1500);
+    EXPECT_EQ(errorBoxesSeen, 1);
+    EXPECT_EQ(errorBoxText, L"handler failed");
+
+    // The loop goes on, and the next error gets a box of its own.
+    Dispatch([] { throw Exception("again"); });
+    runMessagesFor(1500);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(errorBoxesSeen, 2);
+    EXPECT_EQ(errorBoxText, L"again");
+    SetHandlerErrorReporter(nullptr);
 }
 
 }  // namespace

@@ -108,9 +108,9 @@ struct Place {
 
     bool take(const Setting& setting, const shared::Scale& scale) {
         const std::string_view name = setting.name();
-        std::optional<int>* field = name == "Left"    ? &left
-                                    : name == "Top"   ? &top
-                                    : name == "Width" ? &width
+        std::optional<int>* field = name == "Left"     ? &left
+                                    : name == "Top"    ? &top
+                                    : name == "Width"  ? &width
                                     : name == "Height" ? &height
                                                        : nullptr;
         if (field == nullptr) {
@@ -209,26 +209,30 @@ private:
         if (field == nullptr) {
             component.where.fail("the form has no field for it");
         }
+        // The field holds the component from the start, as its handlers may be asked for
+        // before its settings are all in place.
         const std::string_view className = component.spec->name;
-        TObject* made = nullptr;
+        const auto made = [&](auto* part) {
+            if (!field->assign(form_, *part)) {
+                component.where.fail("the form's field is not of the class " +
+                                     std::string(className));
+            }
+            return part;
+        };
         if (className == "TImage") {
-            made = loadImage(component);
+            loadImage(*made(form_.adopt(std::make_unique<TImage>(&form_))), component);
         } else if (className == "TLabel") {
-            made = loadLabel(component);
+            loadLabel(*made(form_.adopt(std::make_unique<TLabel>(&form_))), component);
         } else if (className == "TComboBox") {
-            made = loadComboBox(component);
+            loadComboBox(*made(form_.adopt(std::make_unique<TComboBox>(&form_))), component);
         } else if (className == "TImageList") {
-            made = loadImageList(component);
+            loadImageList(*made(form_.adopt(std::make_unique<TImageList>())), component);
         } else {
             component.where.fail("the class " + std::string(className) + " cannot be made here");
         }
-        if (!field->assign(form_, *made)) {
-            component.where.fail("the form's field is not of the class " + std::string(className));
-        }
     }
 
-    TImage* loadImage(const ComponentDescription& component) {
-        auto* image = form_.adopt(std::make_unique<TImage>(&form_));
+    void loadImage(TImage& image, const ComponentDescription& component) {
         Place place;
         for (const Setting& setting : component.settings) {
             if (place.take(setting, scale_)) {
@@ -236,36 +240,32 @@ private:
             }
             if (setting.name() == "Picture") {
                 const Picture picture = readPicture(setting);
-                image->Picture().Assign(&picture.bitmap);
+                image.Picture().Assign(&picture.bitmap);
             } else if (setting.name() == "Hint") {
-                image->SetHint(String::fromUtf8(setting.text()));
+                image.SetHint(String::fromUtf8(setting.text()));
             } else if (setting.name() == "TabOrder") {
-                noteTabOrder(*image, setting);
+                noteTabOrder(image, setting);
             }
         }
-        place.applyTo(*image);
-        return image;
+        place.applyTo(image);
     }
 
-    TLabel* loadLabel(const ComponentDescription& component) {
-        auto* label = form_.adopt(std::make_unique<TLabel>(&form_));
+    void loadLabel(TLabel& label, const ComponentDescription& component) {
         Place place;
         for (const Setting& setting : component.settings) {
             if (place.take(setting, scale_)) {
                 continue;
             }
             if (setting.name() == "Caption") {
-                label->SetCaption(String::fromUtf8(setting.text()));
+                label.SetCaption(String::fromUtf8(setting.text()));
             } else if (setting.name() == "TabOrder") {
-                noteTabOrder(*label, setting);
+                noteTabOrder(label, setting);
             }
         }
-        place.applyTo(*label);
-        return label;
+        place.applyTo(label);
     }
 
-    TComboBox* loadComboBox(const ComponentDescription& component) {
-        auto* list = form_.adopt(std::make_unique<TComboBox>(&form_));
+    void loadComboBox(TComboBox& list, const ComponentDescription& component) {
         Place place;
         std::optional<std::string> text;
         for (const Setting& setting : component.settings) {
@@ -274,58 +274,55 @@ private:
             }
             const std::string_view name = setting.name();
             if (name == "Style") {
-                list->SetStyle(static_cast<TComboBox::TComboBoxStyle>(setting.integer()));
+                list.SetStyle(static_cast<TComboBox::TComboBoxStyle>(setting.integer()));
             } else if (name == "ItemHeight") {
-                list->SetItemHeight(std::max(1, scale_(setting.integer())));
+                list.SetItemHeight(std::max(1, scale_(setting.integer())));
             } else if (name == "Items") {
                 for (const std::string& entry : textsOf(setting)) {
-                    list->Items().Add(String::fromUtf8(entry));
+                    list.Items().Add(String::fromUtf8(entry));
                 }
             } else if (name == "ItemIndex") {
-                list->SetItemIndex(setting.integer());
+                list.SetItemIndex(setting.integer());
             } else if (name == "Text") {
                 text = setting.text();
             } else if (name == "TabOrder") {
-                noteTabOrder(*list, setting);
+                noteTabOrder(list, setting);
             }
         }
-        place.applyTo(*list);
+        place.applyTo(list);
         for (const shared::EventBinding& binding : component.events) {
             if (binding.spec->name == "OnDrawItem") {
-                list->OnDrawItem = handler<TDrawItemEvent>(binding);
+                list.OnDrawItem = handler<TDrawItemEvent>(binding);
             } else if (binding.spec->name == "OnMeasureItem") {
-                list->OnMeasureItem = handler<TMeasureItemEvent>(binding);
+                list.OnMeasureItem = handler<TMeasureItemEvent>(binding);
             }
         }
         // The window is made once the settings and handlers are in place: Windows measures the
         // field and the design entries as it makes it.
-        list->Loaded();
+        list.Loaded();
         if (text) {
-            list->SetText(String::fromUtf8(*text));
+            list.SetText(String::fromUtf8(*text));
         }
-        return list;
     }
 
-    TImageList* loadImageList(const ComponentDescription& component) {
-        auto* list = form_.adopt(std::make_unique<TImageList>());
+    void loadImageList(TImageList& list, const ComponentDescription& component) {
         for (const Setting& setting : component.settings) {
             const std::string_view name = setting.name();
             if (name == "Width") {
-                list->SetWidth(setting.integer());
+                list.SetWidth(setting.integer());
             } else if (name == "Height") {
-                list->SetHeight(setting.integer());
+                list.SetHeight(setting.integer());
             } else if (name == "Masked") {
-                list->SetMasked(std::get<bool>(setting.value));
+                list.SetMasked(std::get<bool>(setting.value));
             } else if (name == "BkColor") {
-                list->SetBkColor(std::get<TColor>(setting.value));
+                list.SetBkColor(std::get<TColor>(setting.value));
             } else if (name == "AllocBy") {
-                list->SetAllocBy(setting.integer());
+                list.SetAllocBy(setting.integer());
             } else if (name == "Bitmap") {
                 const Picture strip = readPicture(setting);
-                list->setStrip(strip.bitmap, strip.opaque);
+                list.setStrip(strip.bitmap, strip.opaque);
             }
         }
-        return list;
     }
 
     // Windows moves the focus through a window's controls in the order of their windows.

@@ -4,40 +4,10 @@
 #include "core/Exception.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/SystemColors.h"
+#include "shared/ContrastRatio.h"
 
 #include <algorithm>
-#include <cmath>
 #include <vector>
-
-namespace {
-
-double channelLuminance(std::uint32_t channel) {
-    const double c = channel / 255.0;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-}
-
-double luminance(std::uint32_t rgb) {
-    return 0.2126 * channelLuminance((rgb >> 16) & 0xFF) +
-           0.7152 * channelLuminance((rgb >> 8) & 0xFF) + 0.0722 * channelLuminance(rgb & 0xFF);
-}
-
-double contrastRatio(std::uint32_t a, std::uint32_t b) {
-    const double la = luminance(a);
-    const double lb = luminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
-
-std::uint32_t mix(std::uint32_t from, std::uint32_t to, double amount) {
-    std::uint32_t result = 0;
-    for (int shift = 16; shift >= 0; shift -= 8) {
-        const double a = (from >> shift) & 0xFF;
-        const double b = (to >> shift) & 0xFF;
-        result |= static_cast<std::uint32_t>(std::lround(a + (b - a) * amount)) << shift;
-    }
-    return result;
-}
-
-}  // namespace
 
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
@@ -115,7 +85,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 void TCanvas::TextOut(int x, int y, const String& text) {
     HDC target = dc();
     if (!fontHandle_ || !fontSource_.sameFaceAs(Font)) {
-        fontHandle_ = std::make_unique<FontHandle>(Font);
+        // Small owner-drawn text is drawn crisp, in exactly the colour asked for.
+        fontHandle_ = std::make_unique<FontHandle>(Font, FontHandle::Edges::Crisp);
         fontSource_ = Font;
     }
     const SelectedObject fontSelected(target, fontHandle_->get());
@@ -136,24 +107,16 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
 }
 
 double TCanvas::Contrast(TColor foreground, TColor background) const {
-    return contrastRatio(ColorRgb(foreground), ColorRgb(background));
+    return shared::ContrastRatio(ColorRgb(foreground), ColorRgb(background));
 }
 
 TColor TCanvas::ReadableOn(TColor color, TColor background, double contrast) const {
     const std::uint32_t from = ColorRgb(color);
     const std::uint32_t ground = ColorRgb(background);
-    if (contrastRatio(from, ground) >= contrast) {
+    if (shared::ContrastRatio(from, ground) >= contrast) {
         return color;
     }
-    // Towards white on a dark ground, towards black on a light one, just far enough.
-    const std::uint32_t towards = luminance(ground) < 0.5 ? 0xFFFFFFU : 0x000000U;
-    double low = 0;
-    double high = 1;
-    for (int step = 0; step < 16; ++step) {
-        const double middle = (low + high) / 2;
-        (contrastRatio(mix(from, towards, middle), ground) >= contrast ? high : low) = middle;
-    }
-    const std::uint32_t readable = mix(from, towards, high);
+    const std::uint32_t readable = shared::ReadableColor(from, ground, contrast);
     return TColor::Rgb(static_cast<int>((readable >> 16) & 0xFF),
                        static_cast<int>((readable >> 8) & 0xFF), static_cast<int>(readable & 0xFF));
 }

@@ -2,10 +2,10 @@
 #pragma once
 
 #include "core/String.h"
-#include "shared/ColorValue.h"
-#include "shared/Geometry.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Fonts.h"
+#include "shared/ColorValue.h"
+#include "shared/Geometry.h"
 
 #include <memory>
 

@@ -86,7 +86,7 @@ void TFont::SetSize(int points) {
     height_ = -MulDiv(points, ScreenPixelsPerInch(), PointsPerInch);
 }
 
-FontHandle::FontHandle(const TFont& font) {
+FontHandle::FontHandle(const TFont& font, Edges edges) {
     LOGFONTW description{};
     description.lfHeight = font.Height();
     description.lfWeight = (font.Style & fsBold) != 0 ? FW_BOLD : FW_NORMAL;
@@ -96,7 +96,7 @@ FontHandle::FontHandle(const TFont& font) {
     description.lfCharSet = static_cast<BYTE>(font.Charset);
     description.lfOutPrecision = OUT_DEFAULT_PRECIS;
     description.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    description.lfQuality = DEFAULT_QUALITY;
+    description.lfQuality = edges == Edges::Crisp ? NONANTIALIASED_QUALITY : DEFAULT_QUALITY;
     description.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
     const String face = InstalledFace(font.Name);
     std::copy_n(face.c_str(), std::min(face.Length(), LF_FACESIZE - 1), description.lfFaceName);

@@ -44,10 +44,12 @@ private:
 // otherwise its first installed substitute, otherwise the name unchanged.
 String InstalledFace(const String& name);
 
-// A GDI font made from a TFont, owned.
+// A GDI font made from a TFont, owned. A crisp one draws its glyphs without smoothing, in
+// exactly the colour asked for.
 class FontHandle {
 public:
-    explicit FontHandle(const TFont& font);
+    enum class Edges { Smooth, Crisp };
+    explicit FontHandle(const TFont& font, Edges edges = Edges::Smooth);
     ~FontHandle();
     FontHandle(const FontHandle&) = delete;
     FontHandle& operator=(const FontHandle&) = delete;

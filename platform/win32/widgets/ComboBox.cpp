@@ -218,7 +218,9 @@ void TComboBox::drawItem(const void* request) {
     canvas_.bind(item.hDC);
     canvas_.Font = controlFont();
     canvas_.Brush.Color = clWindow;
-    if (state.Contains(odSelected)) {
+    canvas_.Pen.Color = clBlack;
+    // A field without an entry has nothing to show as selected: it stays window-coloured.
+    if (index >= 0 && state.Contains(odSelected)) {
         canvas_.Brush.Color = clHighlight;
         canvas_.Font.Color = clHighlightText;
     }
