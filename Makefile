@@ -50,7 +50,7 @@ clean:
 # The Windows program, cross-built with mingw-w64 for 32-bit and 64-bit x86, and its installer,
 # made with NSIS, in build/windows: picturelist-i686.exe, picturelist-x86_64.exe (each one file
 # that needs only Windows' own DLLs) and picturelist-setup.exe, which installs the one that fits
-# the system. The executables are stripped of their symbols, as a user gets them.
+# the system.
 WINDOWS_OUT = build/windows
 VERSION = $(shell sed -n 's/^project.picturelist VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 
@@ -60,8 +60,8 @@ windows: windows-deps
 	cmake --preset windows-x86_64
 	cmake --build --preset windows-x86_64 -j$(JOBS)
 	mkdir -p $(WINDOWS_OUT)
-	i686-w64-mingw32-strip -o $(WINDOWS_OUT)/picturelist-i686.exe build-windows-i686/picturelist.exe
-	x86_64-w64-mingw32-strip -o $(WINDOWS_OUT)/picturelist-x86_64.exe build-windows-x86_64/picturelist.exe
+	cp build-windows-i686/picturelist.exe $(WINDOWS_OUT)/picturelist-i686.exe
+	cp build-windows-x86_64/picturelist.exe $(WINDOWS_OUT)/picturelist-x86_64.exe
 	makensis -V2 -DVERSION=$(VERSION) -DBUILD=$(CURDIR)/$(WINDOWS_OUT) windows/installer.nsi
 
 windows-deps:
