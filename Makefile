@@ -67,6 +67,11 @@ windows: windows-deps
 windows-deps:
 	@scripts/install-windows-deps.sh
 
+# The Windows executables' sizes, first frame and memory under Wine (bench/README.md).
+.PHONY: bench-windows
+bench-windows: windows
+	PYTHONPATH=$(CURDIR)/tests/support/python /usr/bin/python3 bench/windows_bench.py $(WINDOWS_OUT) $(BENCH_ARGS)
+
 # Evidence that nothing crashes and nothing leaks (cmake/sanitizers, tests/soak, tests/fuzz). The
 # sanitizers' options and leak suppressions are built into every executable of those builds.
 .PHONY: test-sanitize soak fuzz
