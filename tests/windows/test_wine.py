@@ -117,10 +117,18 @@ class KeyboardTest(OnWine, linux.WindowTestCase):
                 self.screen.key(key)
                 self.wait_for_view(lambda v: self.field_shows(v, shapes[entry]), f"{key} to select entry {entry}")
 
+    def marked_entries(self, view, shapes):
+        """Which entries the open list marks: the row's place under the entry at the list's top,
+        which is always one of the first page's, whose texts are known."""
+        rows = self.drop_down_rows(view)
+        if len(rows) != linux.VISIBLE_ROWS or view.text_shape(*rows[0]) not in shapes:
+            return None
+        top = shapes.index(view.text_shape(*rows[0]))
+        return [top + row for row in self.marked_rows(view)]
+
     def test_keys_in_the_open_list(self):
         shapes, _, _ = self.entry_shapes_from_the_list()
-        # F4 and Alt+Down open the list; in it each key moves the highlight to a row; Enter picks
-        # the highlighted entry and closes the list.
+        # F4 and Alt+Down open the list; Escape closes it.
         for opener in ("F4", "alt+Down"):
             with self.subTest(opener=opener):
                 self.open_with(opener)
@@ -129,24 +137,26 @@ class KeyboardTest(OnWine, linux.WindowTestCase):
         self.screen.key("Down")
         self.wait_for_view(lambda v: self.field_shows(v, shapes[0]), "Down to select entry 0")
         view = self.open_with("F4")
-        rows = self.drop_down_rows(view)
-        self.assertEqual(self.marked_rows(view), [0], "the open list marks the selected entry")
-        for key, row in (("Down", 1), ("Next", 7), ("Home", 0), ("End", 7), ("Prior", 0), ("Down", 1)):
+        self.assertEqual(self.marked_entries(view, shapes), [0], "the open list marks the selected entry")
+        # Each key in turn in the open list and the entry it marks: Windows' list pages by one row
+        # less than it shows (seven), scrolling as it goes; End scrolls to the last of the ten.
+        for key, entry in (("Down", 1), ("Next", 8), ("Home", 0), ("End", 9), ("Prior", 2)):
             with self.subTest(key=key):
                 self.screen.key(key)
-                self.wait_for_view(lambda v: self.marked_rows(v) == [row], f"{key} to mark row {row}")
+                self.wait_for_view(lambda v: self.marked_entries(v, shapes) == [entry], f"{key} to mark entry {entry}")
+        # Enter picks the marked entry and closes the list.
         self.screen.key("Return")
         view = self.wait_for_view(lambda v: not self.drop_down_rows(v), "Enter to close the list")
-        self.assertTrue(self.field_shows(view, shapes[1]), "Enter picked entry 1")
-        self.assertEqual(len(rows), linux.VISIBLE_ROWS)
+        self.assertTrue(self.field_shows(view, shapes[2]), "Enter picked entry 2")
 
     def test_escape_closes_the_list(self):
         shapes, _, _ = self.entry_shapes_from_the_list()
         self.screen.key("7")
         self.wait_for_view(lambda v: self.field_shows(v, shapes[7]), "7 to select entry 7")
-        self.open_with("F4")
+        view = self.open_with("F4")
+        self.assertEqual(self.marked_entries(view, shapes), [7], "the open list marks the selected entry")
         self.screen.key("Up")
-        self.wait_for_view(lambda v: self.marked_rows(v) == [6], "Up to mark row 6")
+        self.wait_for_view(lambda v: self.marked_entries(v, shapes) == [6], "Up to mark entry 6")
         self.screen.key("Escape")
         view = self.close_list()
         # Wine's combo box keeps the entry the arrows reached when Escape closes the list, where
