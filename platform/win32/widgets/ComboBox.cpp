@@ -189,6 +189,11 @@ void TComboBox::Loaded() {
     }
     setHandle(window);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
+    // Wine sizes the field anew from the font it is given, over the height its measuring request
+    // was answered with at creation: the field gets that height back.
+    if (ownerDraws()) {
+        SendMessageW(window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), measureItem(-1));
+    }
     SendMessageW(window, CB_SETMINVISIBLE, DropDownCount, 0);
     for (const auto& [text, object] : entries) {
         items_->AddObject(text, object);
