@@ -191,8 +191,8 @@ void TComboBox::Loaded() {
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
     // Wine sizes the field anew from the font it is given, over the height its measuring request
     // was answered with at creation: the field gets that height back.
-    if (ownerDraws()) {
-        SendMessageW(window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), measureItem(-1));
+    if (fieldHeight_ > 0) {
+        SendMessageW(window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight_);
     }
     SendMessageW(window, CB_SETMINVISIBLE, DropDownCount, 0);
     for (const auto& [text, object] : entries) {
@@ -258,6 +258,9 @@ bool TComboBox::parentMessage(unsigned message, std::uintptr_t /*wParam*/, std::
             const int height =
                 ownerDraws() ? measureItem(static_cast<int>(item.itemID)) : itemHeight_;
             item.itemHeight = static_cast<UINT>(std::max(1, height));
+            if (item.itemID == static_cast<UINT>(-1)) {
+                fieldHeight_ = static_cast<int>(item.itemHeight);
+            }
             result = TRUE;
             return true;
         }

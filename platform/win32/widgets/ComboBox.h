@@ -60,6 +60,8 @@ private:
     TCanvas canvas_;
     TComboBoxStyle style_ = csDropDownList;
     int itemHeight_ = 16;
+    // What the field's measuring request at creation was answered with.
+    int fieldHeight_ = 0;
     // Settings given before the window exists, applied when it is made.
     int pendingIndex_ = -1;
 };
