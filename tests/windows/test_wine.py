@@ -159,9 +159,9 @@ class KeyboardTest(OnWine, linux.WindowTestCase):
         self.wait_for_view(lambda v: self.marked_entries(v, shapes) == [6], "Up to mark entry 6")
         self.screen.key("Escape")
         view = self.close_list()
-        # Wine's combo box keeps the entry the arrows reached when Escape closes the list, where
-        # Windows' own goes back to the entry selected before the list opened.
-        self.assertTrue(self.field_shows(view, shapes[6]) or self.field_shows(view, shapes[7]))
+        # Wine's combo box keeps the entry the arrows reached when Escape closes the list; Windows'
+        # own goes back to the entry selected before the list opened (7).
+        self.assertTrue(self.field_shows(view, shapes[6]), "Escape kept the entry the arrows reached, as Wine does")
 
     def test_alt_f4_after_the_list_closed_ends_the_program(self):
         self.entry_shapes_from_the_list()
