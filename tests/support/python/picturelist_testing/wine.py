@@ -33,9 +33,12 @@ LOADERS = {"i686": "/usr/lib/wine/wine", "x86_64": "/usr/lib/wine/wine64"}
 # Neither the .NET nor the browser engine is asked for; Wine makes no desktop entries of its own.
 DLL_OVERRIDES = "mscoree,mshtml=;winemenubuilder.exe=d"
 
+# The caches fontconfig writes where the system has none for Wine's architecture (a 32-bit Wine
+# on a 64-bit system) go into the template's folder rather than the user's.
 _FONTCONFIG = """<?xml version="1.0"?>
 <!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
 <fontconfig>
+  <cachedir>{cache}</cachedir>
   <include ignore_missing="yes">/etc/fonts/fonts.conf</include>
   <match target="font"><edit name="antialias" mode="assign"><bool>false</bool></edit></match>
 </fontconfig>
@@ -135,7 +138,7 @@ class WineTemplate:
         """Makes the templates unless a set made by this Wine with these settings is there."""
         os.makedirs(self.folder, exist_ok=True)
         version = subprocess.run([LOADERS["x86_64"], "--version"], capture_output=True, text=True).stdout.strip()
-        stamp = "\n".join([version, _FONTCONFIG, *(_registry(dpi) for dpi in DENSITIES)])
+        stamp = "\n".join([version, self._fontconfig(), *(_registry(dpi) for dpi in DENSITIES)])
         with open(os.path.join(self.folder, "lock"), "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             ready = os.path.join(self.folder, "ready")
@@ -150,6 +153,9 @@ class WineTemplate:
                     stream.write(stamp)
         return self
 
+    def _fontconfig(self):
+        return _FONTCONFIG.format(cache=os.path.join(self.folder, "fontconfig-cache"))
+
     def _run(self, prefix, *args, timeout=120):
         result = subprocess.run(
             list(args), env=self.env(prefix), stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=timeout
@@ -163,7 +169,7 @@ class WineTemplate:
         os.makedirs(self.locales)
         os.makedirs(self.home)
         with open(self.fontconfig, "w", encoding="utf-8") as stream:
-            stream.write(_FONTCONFIG)
+            stream.write(self._fontconfig())
         subprocess.run(
             ["localedef", "-i", "zh_CN", "-f", "UTF-8", os.path.join(self.locales, LOCALE)],
             check=True, capture_output=True, timeout=120,
