@@ -1,6 +1,9 @@
 // Starts a program and reports when its first pixels reach the X server: the first damage to a
-// window it creates, as the X DAMAGE extension reports it. The program's own report of its first
-// frame comes before the frame has been handed to the server; this is what a person would see.
+// window it creates, as the X DAMAGE extension reports it. Under a window manager the frames the
+// manager draws round the window are new windows on the root too; only damage to a window that
+// names the program's process (_NET_WM_PID, which Qt sets when it creates a window) counts. The
+// program's own report of its first frame comes before the frame has been handed to the server;
+// this is what a person would see.
 //
 //   first_damage PROGRAM [ARGUMENTS...]
 //
@@ -10,6 +13,7 @@
 // its first damage has arrived, long enough for it to print its own report of the frame (on a
 // busy machine the damage can come first), or after a minute; first_damage exits with the
 // program's exit status, 0 when it ended it.
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xdamage.h>
 
@@ -35,6 +39,27 @@ int ignoreErrors(Display* /*display*/, XErrorEvent* /*error*/) {
     return 0;
 }
 
+// The process a window says it belongs to, or 0.
+long windowProcess(Display* display, Window window, Atom pidAtom) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long left = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &left, &data) == Success &&
+        data != nullptr) {
+        if (type == XA_CARDINAL && format == 32 && count == 1) {
+            pid = *reinterpret_cast<const long*>(data);
+        }
+    }
+    if (data != nullptr) {
+        XFree(data);
+    }
+    return pid;
+}
+
 int exitStatus(int status) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
@@ -58,7 +83,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     XSetErrorHandler(ignoreErrors);
-    // With no window manager a program's top-level windows are children of the root window.
+    // A program's top-level windows are created as children of the root window; a window manager
+    // reparents them into its frames only later.
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
 
@@ -91,7 +118,10 @@ int main(int argc, char** argv) {
                 // Reports once, when the window's damage goes from none to some.
                 XDamageCreate(display, event.xcreatewindow.window, XDamageReportNonEmpty);
                 XFlush(display);
-            } else if (event.type == damageEvent + XDamageNotify) {
+            } else if (event.type == damageEvent + XDamageNotify &&
+                       windowProcess(display,
+                                     reinterpret_cast<XDamageNotifyEvent*>(&event)->drawable,
+                                     pidAtom) == child) {
                 damagedAt = monotonicNanoseconds();
                 std::printf("first-damage monotonic_ns=%lld\n", damagedAt);
                 std::fflush(stdout);
@@ -99,8 +129,8 @@ int main(int argc, char** argv) {
             }
         }
         const long long now = monotonicNanoseconds();
-        if (!ended && ((damaged && now - damagedAt > GraceNanoseconds) ||
-                       now - started > 60000000000LL)) {
+        if (!ended &&
+            ((damaged && now - damagedAt > GraceNanoseconds) || now - started > 60000000000LL)) {
             kill(child, SIGTERM);
             ended = true;
         }

@@ -27,6 +27,7 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/widgets/ComboBox.cpp platform/win32/widgets/ComboBox.h
     platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
     platform/win32/widgets/Forms.cpp platform/win32/widgets/Forms.h
+    platform/win32/application/CloseKey.cpp platform/win32/application/CloseKey.h
     platform/win32/application/Resources.cpp platform/win32/application/Resources.h
     platform/win32/application/FormLoader.cpp platform/win32/application/FormLoader.h
     platform/win32/application/Application.cpp platform/win32/application/Application.h)
@@ -98,4 +99,5 @@ if(BUILD_TESTING)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
     add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL SYSTEM)
     add_subdirectory(tests/win32)
+    add_subdirectory(tests/shared)
 endif()

@@ -80,23 +80,23 @@ void DefinitionTest::realDefinitionBuilds() {
 // property of that name in this layer, but those the loader applies itself.
 void DefinitionTest::everySettingAndEventIsAProperty() {
     TForm1 form;
-    std::vector<std::pair<const shared::ClassSpec*, QObject*>> classes = {
+    std::vector<std::pair<const shared::ClassInfo*, QObject*>> classes = {
         {&shared::FormClass(), &form}};
     for (const char* name : {"TImage", "TLabel", "TComboBox", "TImageList"}) {
-        const shared::ClassSpec* spec = shared::FindComponentClass(name);
-        QVERIFY2(spec != nullptr, name);
+        const shared::ClassInfo* info = shared::FindComponentClass(name);
+        QVERIFY2(info != nullptr, name);
         const definition::Factory factory = definition::findFactory(name);
         QVERIFY2(factory != nullptr, name);
-        classes.emplace_back(spec, factory(form));
+        classes.emplace_back(info, factory(form));
     }
-    for (const auto& [spec, object] : classes) {
+    for (const auto& [info, object] : classes) {
         const QMetaObject* meta = object->metaObject();
         const auto writable = [&](std::string_view name) {
             const int index = meta->indexOfProperty(std::string(name).c_str());
             return index >= 0 && meta->property(index).isWritable();
         };
         const bool widget = object->isWidgetType();
-        for (const shared::SettingSpec& setting : spec->settings) {
+        for (const shared::SettingInfo& setting : info->settings) {
             const bool applied = (widget && (setting.kind == shared::SettingKind::Position ||
                                              setting.kind == shared::SettingKind::Size)) ||
                                  setting.name == "TabOrder";
@@ -104,7 +104,7 @@ void DefinitionTest::everySettingAndEventIsAProperty() {
                      qPrintable(QLatin1String(meta->className()) + QLatin1Char('.') +
                                 QString::fromUtf8(setting.name)));
         }
-        for (const shared::EventSpec& event : spec->events) {
+        for (const shared::EventInfo& event : info->events) {
             QVERIFY2(writable(event.name), qPrintable(QString::fromUtf8(event.name)));
         }
     }

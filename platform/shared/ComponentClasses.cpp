@@ -15,22 +15,22 @@ using K = SettingKind;
         "Height", K::Size                                              \
     }
 
-constexpr SettingSpec FormSettings[] = {
+constexpr SettingInfo FormSettings[] = {
     PLACE_AND_SIZE,
     {"Caption", K::Text},
     {"Color", K::Color},
     {"Font", K::Font},
 };
-constexpr EventSpec FormEvents[] = {{"OnShow", EventKind::Notify}};
+constexpr EventInfo FormEvents[] = {{"OnShow", EventKind::Notify}};
 
-constexpr SettingSpec ImageSettings[] = {
+constexpr SettingInfo ImageSettings[] = {
     PLACE_AND_SIZE,
     {"TabOrder", K::Integer},
     {"Picture", K::Picture},
     {"Hint", K::Text},
 };
 
-constexpr SettingSpec LabelSettings[] = {
+constexpr SettingInfo LabelSettings[] = {
     PLACE_AND_SIZE,
     {"TabOrder", K::Integer},
     {"Caption", K::Text},
@@ -38,7 +38,7 @@ constexpr SettingSpec LabelSettings[] = {
 
 constexpr std::string_view ComboBoxStyles[] = {"csDropDownList", "csOwnerDrawVariable"};
 // The entries come before the one selected among them, and the selection before the text.
-constexpr SettingSpec ComboBoxSettings[] = {
+constexpr SettingInfo ComboBoxSettings[] = {
     PLACE_AND_SIZE,
     {"TabOrder", K::Integer},
     {"Style", K::Choice, "TComboBoxStyle", ComboBoxStyles},
@@ -47,51 +47,51 @@ constexpr SettingSpec ComboBoxSettings[] = {
     {"ItemIndex", K::Integer},
     {"Text", K::Text},
 };
-constexpr EventSpec ComboBoxEvents[] = {
+constexpr EventInfo ComboBoxEvents[] = {
     {"OnDrawItem", EventKind::DrawItem},
     {"OnMeasureItem", EventKind::MeasureItem},
 };
 
 // Not a control: its width and height are its pictures', never scaled. The strip comes last, to
 // be cut by the size given before it.
-constexpr SettingSpec ImageListSettings[] = {
+constexpr SettingInfo ImageListSettings[] = {
     {"Width", K::Integer}, {"Height", K::Integer},  {"Masked", K::Boolean},
     {"BkColor", K::Color}, {"AllocBy", K::Integer}, {"Bitmap", K::Picture},
 };
 
 #undef PLACE_AND_SIZE
 
-constexpr ClassSpec Form{"TForm", FormSettings, FormEvents};
-constexpr ClassSpec Components[] = {
+constexpr ClassInfo Form{"TForm", FormSettings, FormEvents};
+constexpr ClassInfo Components[] = {
     {"TImage", ImageSettings, {}},
     {"TLabel", LabelSettings, {}},
     {"TComboBox", ComboBoxSettings, ComboBoxEvents},
     {"TImageList", ImageListSettings, {}},
 };
 
-template <class Spec>
-const Spec* findByName(std::span<const Spec> specs, std::string_view name) {
-    const auto found = std::find_if(specs.begin(), specs.end(),
-                                    [&](const Spec& spec) { return spec.name == name; });
-    return found != specs.end() ? &*found : nullptr;
+template <class Info>
+const Info* findByName(std::span<const Info> infos, std::string_view name) {
+    const auto found = std::find_if(infos.begin(), infos.end(),
+                                    [&](const Info& info) { return info.name == name; });
+    return found != infos.end() ? &*found : nullptr;
 }
 
 }  // namespace
 
-const SettingSpec* ClassSpec::setting(std::string_view name) const {
+const SettingInfo* ClassInfo::setting(std::string_view name) const {
     return findByName(settings, name);
 }
 
-const EventSpec* ClassSpec::event(std::string_view name) const {
+const EventInfo* ClassInfo::event(std::string_view name) const {
     return findByName(events, name);
 }
 
-const ClassSpec& FormClass() {
+const ClassInfo& FormClass() {
     return Form;
 }
 
-const ClassSpec* FindComponentClass(std::string_view name) {
-    return findByName(std::span<const ClassSpec>(Components), name);
+const ClassInfo* FindComponentClass(std::string_view name) {
+    return findByName(std::span<const ClassInfo>(Components), name);
 }
 
 std::string_view HandlerParameters(EventKind kind) {

@@ -23,7 +23,7 @@ enum class SettingKind {
 
 enum class EventKind { Notify, DrawItem, MeasureItem };
 
-struct SettingSpec {
+struct SettingInfo {
     std::string_view name;
     SettingKind kind;
     // For a choice: the type's name for messages, and its values in order (their index is the
@@ -32,20 +32,20 @@ struct SettingSpec {
     std::span<const std::string_view> choices = {};
 };
 
-struct EventSpec {
+struct EventInfo {
     std::string_view name;
     EventKind kind;
 };
 
-struct ClassSpec {
+struct ClassInfo {
     std::string_view name;
     // In the order a layer applies them: position and size first, then, say, a list's entries
     // before the one selected among them.
-    std::span<const SettingSpec> settings;
-    std::span<const EventSpec> events;
+    std::span<const SettingInfo> settings;
+    std::span<const EventInfo> events;
 
-    const SettingSpec* setting(std::string_view name) const;
-    const EventSpec* event(std::string_view name) const;
+    const SettingInfo* setting(std::string_view name) const;
+    const EventInfo* event(std::string_view name) const;
 };
 
 // A component's width and height; far beyond any screen, and small enough for either platform's
@@ -53,9 +53,9 @@ struct ClassSpec {
 inline constexpr int LargestComponentSize = 100000;
 
 // The form's own class: the settings and events every window takes.
-const ClassSpec& FormClass();
+const ClassInfo& FormClass();
 // The component class of that name, or nothing for a class the library lacks.
-const ClassSpec* FindComponentClass(std::string_view name);
+const ClassInfo* FindComponentClass(std::string_view name);
 
 // The parameter list of a handler for the kind of event, as messages spell it:
 // "TWinControl*,int,TRect,TOwnerDrawState".

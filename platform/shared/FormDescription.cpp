@@ -177,8 +177,8 @@ FontSetting toFont(const Value& value, const Location& where) {
     return font;
 }
 
-SettingValue toSettingValue(const SettingSpec& spec, const Value& value, const Location& where) {
-    switch (spec.kind) {
+SettingValue toSettingValue(const SettingInfo& info, const Value& value, const Location& where) {
+    switch (info.kind) {
         case SettingKind::Integer:
         case SettingKind::Position:
         case SettingKind::Length:
@@ -222,23 +222,23 @@ SettingValue toSettingValue(const SettingSpec& spec, const Value& value, const L
             break;
     }
     const std::string& name = toText(value, where);
-    const auto found = std::find(spec.choices.begin(), spec.choices.end(), name);
-    if (found == spec.choices.end()) {
-        where.fail(describe(value) + " is not a " + std::string(spec.choiceType));
+    const auto found = std::find(info.choices.begin(), info.choices.end(), name);
+    if (found == info.choices.end()) {
+        where.fail(describe(value) + " is not a " + std::string(info.choiceType));
     }
-    return static_cast<int>(found - spec.choices.begin());
+    return static_cast<int>(found - info.choices.begin());
 }
 
 // The settings in the class's order; a name the class lacks, or one of its events, is a fault.
-std::vector<Setting> readSettings(const ClassSpec& spec, const std::string& className,
+std::vector<Setting> readSettings(const ClassInfo& info, const std::string& className,
                                   const Value& settings, const Location& where) {
     for (const auto& [name, value] : settings.members()) {
-        if (spec.setting(name) == nullptr) {
+        if (info.setting(name) == nullptr) {
             where.entry(name).fail(className + " has no such setting");
         }
     }
     std::vector<Setting> result;
-    for (const SettingSpec& setting : spec.settings) {
+    for (const SettingInfo& setting : info.settings) {
         if (const Value* value = settings.find(setting.name)) {
             const Location at = where.entry(setting.name);
             result.push_back({&setting, toSettingValue(setting, *value, at), at});
@@ -247,13 +247,13 @@ std::vector<Setting> readSettings(const ClassSpec& spec, const std::string& clas
     return result;
 }
 
-std::vector<EventBinding> readEvents(const ClassSpec& spec, const std::string& className,
+std::vector<EventBinding> readEvents(const ClassInfo& info, const std::string& className,
                                      const Value& events, const Location& where) {
     const Value& bindings = toObject(events, where.entry("events"));
     std::vector<EventBinding> result;
     for (const auto& [name, value] : bindings.members()) {
         const Location at = where.entry(name);
-        const EventSpec* event = spec.event(name);
+        const EventInfo* event = info.event(name);
         if (event == nullptr) {
             at.fail(className + " has no such event");
         }
@@ -277,17 +277,17 @@ ComponentDescription readComponent(const Value& entry, const Location& where,
     }
     allowOnly(description, {"class", "name", "properties", "events"}, at);
     const std::string& className = toText(member(description, "class"), at.entry("class"));
-    const ClassSpec* spec = FindComponentClass(className);
-    if (spec == nullptr) {
+    const ClassInfo* info = FindComponentClass(className);
+    if (info == nullptr) {
         at.fail("unknown class " + className);
     }
-    ComponentDescription result{spec, name, {}, {}, at};
+    ComponentDescription result{info, name, {}, {}, at};
     if (const Value* events = description.find("events")) {
-        result.events = readEvents(*spec, className, *events, at);
+        result.events = readEvents(*info, className, *events, at);
     }
     if (const Value* properties = description.find("properties")) {
         result.settings =
-            readSettings(*spec, className, toObject(*properties, at.entry("properties")), at);
+            readSettings(*info, className, toObject(*properties, at.entry("properties")), at);
     }
     return result;
 }

@@ -1,12 +1,12 @@
 // A window definition read and checked: the form's settings, its components in order with their
 // class, name and settings, and the handlers bound to their events by name. Every value has the
-// type its setting's kind gives and every fault is reported with its place (DefinitionError.h);
+// type its setting's kind gives and every fault is reported with its place (DefinitionFaults.h);
 // a layer builds the window from the description without reading JSON itself.
 #pragma once
 
 #include "shared/ColorValue.h"
 #include "shared/ComponentClasses.h"
-#include "shared/DefinitionError.h"
+#include "shared/DefinitionFaults.h"
 
 #include <optional>
 #include <string>
@@ -39,29 +39,29 @@ struct FontSetting {
 inline constexpr int LargestFontHeight = 1000;
 
 // Integer, Position, Size and Length: int (in design pixels; DesignScale.h scales them);
-// Choice: the index in the spec's choices; Boolean: bool; Text and Picture: std::string (UTF-8);
+// Choice: the index in info->choices; Boolean: bool; Text and Picture: std::string (UTF-8);
 // Texts: a list of them; Color: TColor; Font: FontSetting.
 using SettingValue =
     std::variant<int, bool, std::string, std::vector<std::string>, TColor, FontSetting>;
 
 struct Setting {
-    const SettingSpec* spec;
+    const SettingInfo* info;
     SettingValue value;
     Location where;  // for a fault the layer finds in applying it (a picture it cannot read)
 
-    std::string_view name() const { return spec->name; }
+    std::string_view name() const { return info->name; }
     int integer() const { return std::get<int>(value); }
     const std::string& text() const { return std::get<std::string>(value); }
 };
 
 struct EventBinding {
-    const EventSpec* spec;
+    const EventInfo* info;
     std::string handler;
     Location where;
 };
 
 struct ComponentDescription {
-    const ClassSpec* spec;          // spec->name is the class name
+    const ClassInfo* info;          // info->name is the class name
     std::string name;               // an identifier in ASCII, unique in the form
     std::vector<Setting> settings;  // in the class's order
     std::vector<EventBinding> events;

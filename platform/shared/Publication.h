@@ -11,6 +11,8 @@
 //     }
 #pragma once
 
+#include "shared/FormDescription.h"
+
 #include <algorithm>
 #include <any>
 #include <functional>
@@ -94,6 +96,40 @@ public:
             }
         }
         return std::nullopt;
+    }
+
+    // The same for a binding of the definition; raises DefinitionError at its place where the form
+    // publishes no handler of that name with the event's parameters.
+    template <class Event>
+    Event bind(FormBase& form, const EventBinding& binding) const {
+        std::optional<Event> call = handler<Event>(form, binding.handler);
+        if (!call) {
+            binding.where.fail(className_ + " has no handler void " + binding.handler + "(" +
+                               std::string(HandlerParameters(binding.info->kind)) + ")");
+        }
+        return std::move(*call);
+    }
+
+    // Gives the form's field of the component's name, where the form publishes one, the new
+    // component; raises DefinitionError where the field holds another class, which classNameOf
+    // names for the message.
+    void give(FormBase& form, ComponentBase& component, const ComponentDescription& description,
+              std::string_view (*classNameOf)(std::type_index)) const {
+        const Field* found = field(description.name);
+        if (found != nullptr && !found->assign(form, component)) {
+            description.where.fail("is a " + std::string(description.info->name) +
+                                   ", but the form's field of that name is a " +
+                                   std::string(classNameOf(found->type)) + "*");
+        }
+    }
+
+    // Raises DefinitionError for the first field that the definition gave no component.
+    void checkFields(const FormBase& form, const Location& where) const {
+        for (const Field& each : fields_) {
+            if (!each.isSet(form)) {
+                where.fail("no component for the form's field '" + each.name + "'");
+            }
+        }
     }
 
 private:

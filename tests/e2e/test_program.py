@@ -606,50 +606,6 @@ class GnomeSettingsTest(WindowTestCase):
         self.wait_for_view(self.list_is_open, "Enter on the closed field to open the list")
 
 
-class WaylandBuffersTest(WindowTestCase):
-    """On Wayland the window is painted in shared memory, and Qt draws its title bar without
-    starting EGL: no Mesa driver is loaded. On Qt 6.4 the program's own module sees to that,
-    where the build made it (beside the program); later Qt starts EGL only for what draws with
-    it. A user's own choice of integration or of no title bars is Qt's to follow, and then Qt
-    starts as it always does: Qt 6.4 starts EGL for a chosen integration at once."""
-
-    @classmethod
-    def setUpClass(cls):
-        if not OPTIONS.wayland:
-            raise unittest.SkipTest("Qt's Wayland platform")
-        super().setUpClass()
-
-    def setUp(self):
-        pass
-
-    @staticmethod
-    def mesa(libraries):
-        return sorted(name for name in libraries if name.startswith(("libEGL_mesa", "libLLVM")) or "_dri" in name)
-
-    def test_start_with_and_without_the_shared_memory_integration(self):
-        # The program's environment, whether Mesa is loaded, whether Qt draws the title bar.
-        module = os.path.exists(os.path.join(os.path.dirname(OPTIONS.program), "picturelist-wayland-shm.so"))
-        self.assertEqual(module, OPTIONS.qt_version == (6, 4, 2), "the module is built for Qt 6.4.2 alone")
-        cases = [
-            ({}, False, True),
-            ({"QT_WAYLAND_CLIENT_BUFFER_INTEGRATION": "wayland-egl"}, OPTIONS.qt_version < (6, 8), True),
-            ({"QT_WAYLAND_DISABLE_WINDOWDECORATION": "1"}, False, False),
-        ]
-        for env, mesa, decorated in cases:
-            with self.subTest(env=env):
-                with self.screen.program(OPTIONS.program, env) as program:
-                    program.find_window()
-                    self.screen.wait_for_stable_screen()
-                    libraries = program.mapped_libraries()
-                    self.assertEqual(bool(self.mesa(libraries)), mesa, self.mesa(libraries))
-                    self.assertEqual(program.decorated(), decorated)
-                    if env:
-                        self.assertNotIn("picturelist-wayland-shm.so", libraries, "the user's choice is Qt's to follow")
-                    if decorated:
-                        program.request_close()
-                        self.assertEqual(program.wait_for_exit(), 0, program.output())
-
-
 class CommandLineTest(WindowTestCase):
     """The command line a Qt program has: Qt's own options, --help and --version, and a clear
     error for anything else. Once, on a bare X screen."""

@@ -28,22 +28,22 @@ void check(bool holds, const char* what, const std::string& where) {
     }
 }
 
-void checkSettings(const shared::ClassSpec& spec, const std::vector<shared::Setting>& settings) {
-    const shared::SettingSpec* previous = nullptr;
+void checkSettings(const shared::ClassInfo& info, const std::vector<shared::Setting>& settings) {
+    const shared::SettingInfo* previous = nullptr;
     for (const shared::Setting& setting : settings) {
         const std::string& where = setting.where.text();
-        check(spec.setting(setting.name()) == setting.spec, "a setting of another class", where);
+        check(info.setting(setting.name()) == setting.info, "a setting of another class", where);
         // In the class's order, each at most once.
-        check(previous == nullptr || previous < setting.spec, "settings out of order", where);
-        previous = setting.spec;
-        switch (setting.spec->kind) {
+        check(previous == nullptr || previous < setting.info, "settings out of order", where);
+        previous = setting.info;
+        switch (setting.info->kind) {
             case shared::SettingKind::Size:
                 check(setting.integer() >= 0 && setting.integer() <= shared::LargestComponentSize,
                       "a size out of range", where);
                 break;
             case shared::SettingKind::Choice:
                 check(setting.integer() >= 0 && static_cast<std::size_t>(setting.integer()) <
-                                                    setting.spec->choices.size(),
+                                                    setting.info->choices.size(),
                       "a choice out of range", where);
                 break;
             case shared::SettingKind::Font: {
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   component.where.text());
             check(!component.name.empty() && component.name.size() <= 64,
                   "a name that is no identifier", component.where.text());
-            checkSettings(*component.spec, component.settings);
+            checkSettings(*component.info, component.settings);
         }
     } catch (const shared::DefinitionError& error) {
         if (std::string_view(error.what()).rfind("window definition of TForm1", 0) != 0) {

@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The Debian package: built the Debian way, installed on this machine, started, removed again.
 
-    test_package.py --source . [--wayland-module]
+    test_package.py --source .
 
 Needs root or password-free sudo, because it installs the package with apt-get; without them it
 exits with status 77, which CTest reports as skipped. It also declines (77) when a picturelist
@@ -34,10 +34,6 @@ METAINFO = "/usr/share/metainfo/picturelist.metainfo.xml"
 MANUAL = "/usr/share/man/man1/picturelist.1.gz"
 COPYRIGHT = "/usr/share/doc/picturelist/copyright"
 CHANGELOG = "/usr/share/doc/picturelist/changelog.gz"
-# Loaded by the program on Wayland only, to spare Qt starting EGL.
-WAYLAND_MODULE = "/usr/lib/%s/picturelist/modules/picturelist-wayland-shm.so" % (
-    subprocess.run(["dpkg-architecture", "-qDEB_HOST_MULTIARCH"], capture_output=True, text=True).stdout.strip()
-)
 FILES = {PROGRAM, DESKTOP_FILE, ICON, METAINFO, MANUAL, COPYRIGHT, CHANGELOG}
 # The AppStream id is the desktop entry's file name, which is no reverse domain name: the
 # validator's warning about it is taken as a remark.
@@ -45,7 +41,7 @@ APPSTREAM_ACCEPTED = ["--override=cid-desktopapp-is-not-rdns=info"]
 # apt-get waits this long for another apt-get or dpkg on the machine to finish.
 LOCK_TIMEOUT = 240
 
-OPTIONS = argparse.Namespace(deb=None, changes=None, sudo=None, wayland_module=False)
+OPTIONS = argparse.Namespace(deb=None, changes=None, sudo=None)
 
 
 def run(args, **kwargs):
@@ -113,7 +109,7 @@ class PackageFileTest(unittest.TestCase):
     def test_contents(self):
         listing = run(["dpkg-deb", "--contents", OPTIONS.deb]).stdout
         files = {line.split()[-1].lstrip(".") for line in listing.splitlines() if not line.startswith("d")}
-        self.assertEqual(files, FILES | ({WAYLAND_MODULE} if OPTIONS.wayland_module else set()))
+        self.assertEqual(files, FILES)
 
     @staticmethod
     def features_left_out():
@@ -134,8 +130,7 @@ class PackageFileTest(unittest.TestCase):
         with tempfile.TemporaryDirectory(prefix="package-tree-") as tree:
             run(["dpkg-deb", "--extract", OPTIONS.deb, tree])
             checked = subprocess.run(
-                ["hardening-check", *self.features_left_out(), tree + PROGRAM]
-                + ([tree + WAYLAND_MODULE] if OPTIONS.wayland_module else []),
+                ["hardening-check", *self.features_left_out(), tree + PROGRAM],
                 capture_output=True,
                 text=True,
                 timeout=120,
@@ -225,14 +220,10 @@ class InstalledPackageTest(unittest.TestCase):
             program.request_close()
             self.assertEqual(program.wait_for_exit(), 0, program.output())
 
-    def test_installed_program_finds_its_wayland_module(self):
-        # On Wayland the program loads its module (Qt 6.4's) from the package's library folder,
-        # and Qt draws the title bar without loading Mesa.
+    def test_installed_program_runs_on_wayland(self):
+        # The Wayland plugin the package recommends shows the window natively, with Qt's title bar.
         with WaylandScreen() as screen, screen.program(PROGRAM) as program:
             program.find_window()
-            libraries = program.mapped_libraries()
-            self.assertEqual(os.path.basename(WAYLAND_MODULE) in libraries, OPTIONS.wayland_module)
-            self.assertFalse([name for name in libraries if "mesa" in name or "_dri" in name or "LLVM" in name])
             self.assertTrue(program.decorated())
             program.request_close()
             self.assertEqual(program.wait_for_exit(), 0, program.output())
@@ -250,9 +241,7 @@ def root_command():
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--source", required=True, help="the source folder (its debian/ builds the package)")
-    parser.add_argument("--wayland-module", action="store_true", help="the package carries Qt 6.4's Wayland module")
     args, rest = parser.parse_known_args()
-    OPTIONS.wayland_module = args.wayland_module
 
     OPTIONS.sudo = root_command()
     if OPTIONS.sudo is None:

@@ -41,12 +41,12 @@ TEST(FormDescription, ReadsTheProgramsDefinition) {
     EXPECT_EQ(font.height, -11);
     EXPECT_EQ(font.charset, 1);
     ASSERT_EQ(form.events.size(), 1U);
-    EXPECT_EQ(form.events[0].spec->kind, EventKind::Notify);
+    EXPECT_EQ(form.events[0].info->kind, EventKind::Notify);
     EXPECT_EQ(form.events[0].handler, "FormShow");
 
     std::vector<std::string> order;
     for (const ComponentDescription& component : form.components) {
-        order.push_back(std::string(component.spec->name) + " " + component.name);
+        order.push_back(std::string(component.info->name) + " " + component.name);
     }
     EXPECT_EQ(order, (std::vector<std::string>{"TImage Image1", "TImage Image2", "TImage Image3",
                                                "TLabel Label1", "TComboBox ComboBox1",
@@ -57,7 +57,7 @@ TEST(FormDescription, ReadsTheProgramsDefinition) {
     EXPECT_EQ(form.components[3].find("Caption")->text(), "偶本意要做这样：——————》");
     EXPECT_EQ(form.components[5].find("Bitmap")->text(), "pictures/folders.xpm");
     ASSERT_EQ(list.events.size(), 2U);
-    EXPECT_EQ(list.events[1].spec->kind, EventKind::MeasureItem);
+    EXPECT_EQ(list.events[1].info->kind, EventKind::MeasureItem);
     EXPECT_EQ(list.events[1].handler, "ComboBox1MeasureItem");
 }
 

@@ -71,3 +71,37 @@ TEST(Publication, HandlerBindsByNameAndParameters) {
     EXPECT_FALSE(published.handler<Events::DrawItem>(form, "Show").has_value());
     EXPECT_FALSE(published.handler<Events::Notify>(form, "Hide").has_value());
 }
+
+// What a loader reports of a definition that does not fit the form, in the same words on either
+// platform.
+TEST(Publication, FaultsOfADefinitionThatDoesNotFitTheForm) {
+    const std::string json = R"({"class": "TestForm", "name": "F", "properties": {},
+        "events": {"OnShow": "Measure"},
+        "components": [{"class": "TLabel", "name": "List"}]})";
+    const shared::FormDescription description = shared::ReadFormDescription(json, "TestForm");
+    const auto faultOf = [](auto&& load) {
+        try {
+            load();
+        } catch (const shared::DefinitionError& error) {
+            return std::string(error.what());
+        }
+        return std::string("no fault");
+    };
+    TestForm form;
+    const Publication& published = TestForm::Published();
+    EXPECT_EQ(faultOf([&] { published.bind<Events::Notify>(form, description.events[0]); }),
+              "window definition of TestForm, 'OnShow': TestForm has no handler void "
+              "Measure(TObject*)");
+    Label label;
+    const auto nameOf = [](std::type_index type) {
+        return std::string_view(type == typeid(ComboBox) ? "TComboBox" : "?");
+    };
+    EXPECT_EQ(faultOf([&] { published.give(form, label, description.components[0], nameOf); }),
+              "window definition of TestForm, component 'List': is a TLabel, but the form's field "
+              "of that name is a TComboBox*");
+    EXPECT_EQ(faultOf([&] { published.checkFields(form, description.where); }),
+              "window definition of TestForm: no component for the form's field 'List'");
+    ComboBox list;
+    published.give(form, list, description.components[0], nameOf);
+    EXPECT_EQ(faultOf([&] { published.checkFields(form, description.where); }), "no fault");
+}

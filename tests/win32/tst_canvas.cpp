@@ -2,6 +2,10 @@
 #include "Surface.h"
 
 #include "core/Exception.h"
+#include "graphics/Fonts.h"
+#include "shared/Geometry.h"
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -124,6 +128,62 @@ TEST(Canvas, DrawingWithoutADeviceContextIsAnError) {
     TCanvas canvas;
     EXPECT_THROW(canvas.FillRect({0, 0, 1, 1}), Exception);
     EXPECT_THROW(canvas.TextOut(0, 0, "x"), Exception);
+}
+
+}  // namespace
+
+namespace {
+
+int CALLBACK noteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
+    *reinterpret_cast<bool*>(seen) = true;
+    return 0;
+}
+
+int CALLBACK firstFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM name) {
+    *reinterpret_cast<String*>(name) = font->lfFaceName;
+    return 0;
+}
+
+bool faceInstalled(const String& face) {
+    LOGFONTW query{};
+    query.lfCharSet = DEFAULT_CHARSET;
+    std::copy_n(face.c_str(), std::min(face.Length(), LF_FACESIZE - 1), query.lfFaceName);
+    bool found = false;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &query, noteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, screen);
+    return found;
+}
+
+TEST(Fonts, AFaceThatIsMissingIsGivenAnInstalledSubstituteAndOneThatIsThereKeepsItsName) {
+    const String song = InstalledFace("宋体");
+    const bool substituteInstalled =
+        faceInstalled("SimSun") || faceInstalled("NSimSun") || faceInstalled("AR PL UMing CN");
+    if (faceInstalled("宋体") || !substituteInstalled) {
+        EXPECT_EQ(song, String("宋体"));
+    } else {
+        EXPECT_NE(song, String("宋体"));
+        EXPECT_TRUE(faceInstalled(song)) << song.toUtf8();
+    }
+    String installed;
+    LOGFONTW every{};
+    every.lfCharSet = DEFAULT_CHARSET;
+    HDC screen = GetDC(nullptr);
+    EnumFontFamiliesExW(screen, &every, firstFace, reinterpret_cast<LPARAM>(&installed), 0);
+    ReleaseDC(nullptr, screen);
+    ASSERT_FALSE(installed.IsEmpty());
+    EXPECT_EQ(InstalledFace(installed), installed);
+    EXPECT_EQ(InstalledFace("No Such Face At All"), String("No Such Face At All"));
+}
+
+TEST(Fonts, PointsAndPixelsFollowTheScreensResolution) {
+    const int pixelsPerInch = TFont::ScreenPixelsPerInch();
+    TFont font;
+    font.SetSize(9);
+    EXPECT_EQ(font.Height(), -MulDiv(9, pixelsPerInch, 72));
+    EXPECT_EQ(font.Size(), 9);
+    font.SetHeight(-11);
+    EXPECT_EQ(font.Size(), MulDiv(11, 72, pixelsPerInch));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "Surface.h"
 
 #include "application/Application.h"
+#include "application/CloseKey.h"
 #include "core/Dispatch.h"
 #include "core/Exception.h"
 #include "widgets/ComboBox.h"
@@ -92,6 +93,9 @@ TEST_F(ListWindow, MakingTheWindowMeasuresTheFieldThenEachDesignEntryBeforeItsOb
     EXPECT_EQ(measured, expected);
     EXPECT_EQ(list->ItemIndex(), 0);
     EXPECT_EQ(list->Text(), String("1"));
+    RECT closed{};
+    GetWindowRect(list->Handle(), &closed);
+    EXPECT_EQ(closed.bottom - closed.top, 22) << "the closed control is as high as it was set";
 }
 
 TEST_F(ListWindow, AddObjectMeasuresBeforeTheObjectIsAttachedAndKeepsTheAnswer) {
@@ -356,6 +360,43 @@ TEST(Application, AnErrorInAHandlerIsShownInTheStandardErrorBoxOnceTheMessageIsO
     EXPECT_EQ(errorBoxesSeen, 2);
     EXPECT_EQ(errorBoxText, L"again");
     SetHandlerErrorReporter(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+MSG keyMessage(HWND window, UINT message, WPARAM key, bool alt) {
+    MSG result{};
+    result.hwnd = window;
+    result.message = message;
+    result.wParam = key;
+    result.lParam = 1 | (alt ? (1L << 29) : 0L);
+    return result;
+}
+
+TEST_F(ListWindow, AltF4ClosesTheWindowFromTheListClosedOrOpenAndNoOtherKeyDoes) {
+    list->Loaded();
+    bool closed = false;
+    form.OnClosed = [&] {
+        closed = true;
+    };
+    form.Show();
+    EXPECT_FALSE(ClosesWindow(keyMessage(list->Handle(), WM_SYSKEYDOWN, VK_F4, false)));
+    EXPECT_FALSE(ClosesWindow(keyMessage(list->Handle(), WM_SYSKEYDOWN, VK_F5, true)));
+    EXPECT_FALSE(ClosesWindow(keyMessage(list->Handle(), WM_KEYDOWN, VK_F4, false)));
+    runMessagesFor(200);
+    EXPECT_FALSE(closed);
+
+    // Pressed in the open drop-down, a window of its own that the form owns.
+    SendMessageW(list->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof(info);
+    ASSERT_TRUE(GetComboBoxInfo(list->Handle(), &info));
+    EXPECT_TRUE(ClosesWindow(keyMessage(info.hwndList, WM_SYSKEYDOWN, VK_F4, true)));
+    runMessagesFor(300);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(form.Handle(), nullptr);
 }
 
 }  // namespace

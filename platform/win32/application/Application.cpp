@@ -1,6 +1,7 @@
 #include "application/Application.h"
 
 #include "WinApi.h"
+#include "application/CloseKey.h"
 #include "core/Dispatch.h"
 #include "core/Exception.h"
 #include "widgets/WindowClass.h"
@@ -22,23 +23,6 @@ LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, 
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
-}
-
-// Alt+F4 closes the window it was pressed in, whatever inside it has the keyboard: Windows'
-// default window procedure does it, but Wine's combo box keeps the key while it has the focus
-// and while its drop-down is open.
-bool closesWindow(const MSG& message) {
-    const bool altF4 = message.message == WM_SYSKEYDOWN && message.wParam == VK_F4 &&
-                       (message.lParam & (1L << 29)) != 0;
-    if (!altF4 || message.hwnd == nullptr) {
-        return false;
-    }
-    HWND topLevel = GetAncestor(message.hwnd, GA_ROOTOWNER);
-    if (topLevel == nullptr) {
-        return false;
-    }
-    PostMessageW(topLevel, WM_SYSCOMMAND, SC_CLOSE, 0);
-    return true;
 }
 
 }  // namespace
@@ -89,7 +73,7 @@ int TApplication::Run() {
         MSG message{};
         BOOL got = FALSE;
         while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0 && got != -1) {
-            if (closesWindow(message)) {
+            if (ClosesWindow(message)) {
                 continue;
             }
             TranslateMessage(&message);

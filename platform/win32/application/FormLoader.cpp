@@ -15,6 +15,8 @@
 #include <cctype>
 #include <memory>
 #include <string>
+#include <typeindex>
+#include <typeinfo>
 #include <vector>
 
 namespace {
@@ -23,6 +25,23 @@ using shared::ComponentDescription;
 using shared::Location;
 using shared::Setting;
 using shared::SettingKind;
+
+// The class library's name of a component class, for a message about a field of that class.
+std::string_view classNameOf(std::type_index type) {
+    if (type == typeid(TImage)) {
+        return "TImage";
+    }
+    if (type == typeid(TLabel)) {
+        return "TLabel";
+    }
+    if (type == typeid(TComboBox)) {
+        return "TComboBox";
+    }
+    if (type == typeid(TImageList)) {
+        return "TImageList";
+    }
+    return "TObject";
+}
 
 bool sameName(std::string_view a, std::string_view b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
@@ -140,22 +159,13 @@ public:
             loadComponent(component);
         }
         placeInTabOrder();
-        for (const auto& field : publication_.fields()) {
-            if (!field.isSet(form_)) {
-                description_.where.fail("no component for the field '" + field.name + "'");
-            }
-        }
+        publication_.checkFields(form_, description_.where);
     }
 
 private:
     template <class Event>
     Event handler(const shared::EventBinding& binding) const {
-        std::optional<Event> bound = publication_.template handler<Event>(form_, binding.handler);
-        if (!bound) {
-            binding.where.fail("the form has no handler " + binding.handler + "(" +
-                               std::string(shared::HandlerParameters(binding.spec->kind)) + ")");
-        }
-        return *bound;
+        return publication_.template bind<Event>(form_, binding);
     }
 
     // The font comes first: its height on this screen sets the scale of every length.
@@ -198,25 +208,18 @@ private:
         }
         form_.SetBounds(left, top, width, height);
         for (const shared::EventBinding& binding : description_.events) {
-            if (binding.spec->name == "OnShow") {
+            if (binding.info->name == "OnShow") {
                 form_.OnShow = handler<TNotifyEvent>(binding);
             }
         }
     }
 
     void loadComponent(const ComponentDescription& component) {
-        const auto* field = publication_.field(component.name);
-        if (field == nullptr) {
-            component.where.fail("the form has no field for it");
-        }
         // The field holds the component from the start, as its handlers may be asked for
         // before its settings are all in place.
-        const std::string_view className = component.spec->name;
+        const std::string_view className = component.info->name;
         const auto made = [&](auto* part) {
-            if (!field->assign(form_, *part)) {
-                component.where.fail("the form's field is not of the class " +
-                                     std::string(className));
-            }
+            publication_.give(form_, *part, component, classNameOf);
             return part;
         };
         if (className == "TImage") {
@@ -291,9 +294,9 @@ private:
         }
         place.applyTo(list);
         for (const shared::EventBinding& binding : component.events) {
-            if (binding.spec->name == "OnDrawItem") {
+            if (binding.info->name == "OnDrawItem") {
                 list.OnDrawItem = handler<TDrawItemEvent>(binding);
-            } else if (binding.spec->name == "OnMeasureItem") {
+            } else if (binding.info->name == "OnMeasureItem") {
                 list.OnMeasureItem = handler<TMeasureItemEvent>(binding);
             }
         }

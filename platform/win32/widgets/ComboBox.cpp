@@ -160,6 +160,21 @@ void TComboBox::SetBounds(int left, int top, int width, int height) {
     if (Handle() != nullptr) {
         SetWindowPos(Handle(), nullptr, left, top, width, windowHeight(),
                      SWP_NOZORDER | SWP_NOACTIVATE);
+        fitFieldToHeight();
+    }
+}
+
+void TComboBox::fitFieldToHeight() {
+    // The closed control is as high as the definition says: the field gets the room its frame
+    // leaves, which differs between systems (Windows' frame takes 6 pixels, Wine's 4), and never
+    // less than the owner measured for it.
+    SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight_);
+    RECT closed{};
+    GetWindowRect(Handle(), &closed);
+    const int frame = static_cast<int>(closed.bottom - closed.top) - fieldHeight_;
+    const int room = Height() - frame;
+    if (room > fieldHeight_) {
+        SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), room);
     }
 }
 
@@ -189,12 +204,8 @@ void TComboBox::Loaded() {
     }
     setHandle(window);
     SendMessageW(window, WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
-    // Wine sizes the field anew from the font it is given, over the height its measuring request
-    // was answered with at creation: the field gets that height back.
-    if (fieldHeight_ > 0) {
-        SendMessageW(window, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight_);
-    }
     SendMessageW(window, CB_SETMINVISIBLE, DropDownCount, 0);
+    fitFieldToHeight();
     for (const auto& [text, object] : entries) {
         items_->AddObject(text, object);
     }
@@ -258,9 +269,6 @@ bool TComboBox::parentMessage(unsigned message, std::uintptr_t /*wParam*/, std::
             const int height =
                 ownerDraws() ? measureItem(static_cast<int>(item.itemID)) : itemHeight_;
             item.itemHeight = static_cast<UINT>(std::max(1, height));
-            if (item.itemID == static_cast<UINT>(-1)) {
-                fieldHeight_ = static_cast<int>(item.itemHeight);
-            }
             result = TRUE;
             return true;
         }

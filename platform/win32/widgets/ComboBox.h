@@ -53,6 +53,7 @@ private:
 
     bool ownerDraws() const { return style_ == csOwnerDrawVariable; }
     int windowHeight() const;
+    void fitFieldToHeight();
     int measureItem(int index);
     void drawItem(const void* request);
 
@@ -60,8 +61,8 @@ private:
     TCanvas canvas_;
     TComboBoxStyle style_ = csDropDownList;
     int itemHeight_ = 16;
-    // What the field's measuring request at creation was answered with.
-    int fieldHeight_ = 0;
+    // The selection field's height as its owner measured it.
+    int fieldHeight_ = 16;
     // Settings given before the window exists, applied when it is made.
     int pendingIndex_ = -1;
 };

@@ -224,11 +224,6 @@ class WaylandProgram(Program):
         view = self.toplevel()
         return view.opaque is not None and view.opaque != view.rect
 
-    def mapped_libraries(self):
-        """The file names of the shared libraries the program has mapped."""
-        with open(f"/proc/{self.process.pid}/maps") as maps:
-            return {line.split()[-1].rsplit("/", 1)[-1] for line in maps if "/" in line}
-
     def outer_geometry(self):
         return self.toplevel().rect
 

@@ -1,9 +1,6 @@
 #include "application/Application.h"
 
 #include "application/CommandLine.h"
-#include "application/SessionBus.h"
-#include "application/StartupTuning.h"
-#include "application/WaylandBuffers.h"
 #include "core/Dispatch.h"
 #include "core/QtWorkarounds.h"
 #include "graphics/Fonts.h"
@@ -61,27 +58,19 @@ void TApplication::Initialize() {
 // Start-up, in order: Qt starts, unless a test has started it already; then the application
 // readies what every window needs of it.
 void TApplication::Initialize(int& argc, char** argv) {
-    const bool waylandBuffers = QCoreApplication::instance() == nullptr && startQt(argc, argv);
-    WaylandBuffers::settle(waylandBuffers);
+    if (QCoreApplication::instance() == nullptr) {
+        startQt(argc, argv);
+    }
     readyForWindows();
 }
 
-// Before Qt starts: the command line is answered, and what Qt's start-up would wait for is
-// readied. Returns whether the Wayland module is to serve Qt's buffers.
-bool TApplication::startQt(int& argc, char** argv) {
+// The command line is answered before Qt starts; a platform that cannot start is said in one line.
+void TApplication::startQt(int& argc, char** argv) {
     CommandLine::answer(argc, argv);
-    SessionBus::skipLaunchThatWouldFail();
-    ReadyTheHeap();
-    const bool waylandBuffers = WaylandBuffers::prepare();
-    {
-        // Joined before any window exists.
-        const std::jthread fontConfiguration = ReadFontConfigurationAside();
-        qInstallMessageHandler(CommandLine::platformStartMessages);
-        qtApplication_ = std::make_unique<QApplication>(argc, argv);
-        qInstallMessageHandler(nullptr);
-    }
+    qInstallMessageHandler(CommandLine::platformStartMessages);
+    qtApplication_ = std::make_unique<QApplication>(argc, argv);
+    qInstallMessageHandler(nullptr);
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
-    return waylandBuffers;
 }
 
 void TApplication::readyForWindows() {

@@ -47,7 +47,7 @@ public:
     void HandleException(const String& message);
 
 private:
-    bool startQt(int& argc, char** argv);
+    void startQt(int& argc, char** argv);
     void readyForWindows();
     void adopt(std::unique_ptr<TForm> form);
 

@@ -18,23 +18,13 @@ public:
 // Where in a definition something was found, for the message that reports a fault there.
 class Location {
 public:
-    explicit Location(std::string_view formClass)
-        : text_("window definition of " + std::string(formClass)) {}
-    Location component(std::string_view name) const {
-        return with("component '" + std::string(name) + "'");
-    }
-    Location entry(std::string_view name) const { return with("'" + std::string(name) + "'"); }
-    [[noreturn]] void fail(std::string_view problem) const {
-        throw DefinitionError(text_ + ": " + std::string(problem));
-    }
+    explicit Location(std::string_view formClass);
+    Location component(std::string_view name) const;
+    Location entry(std::string_view name) const;
+    [[noreturn]] void fail(std::string_view problem) const;
     const std::string& text() const { return text_; }
 
 private:
-    Location with(const std::string& part) const {
-        Location result = *this;
-        result.text_ += ", " + part;
-        return result;
-    }
     std::string text_;
 };
 

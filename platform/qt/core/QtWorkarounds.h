@@ -1,7 +1,6 @@
 // Workarounds for what Qt 6.4 (Debian 12's Qt) lacks, each behind one switch here that is on only
 // when building against a Qt that lacks it. When Qt 6.4 is no longer built against, a switch goes
-// with the code it guards, in one commit. The Wayland module that spares Qt 6.4 starting EGL has
-// its switch in cmake/WaylandShm.cmake, since it decides what is built.
+// with the code it guards, in one commit.
 #pragma once
 
 #include <QtGlobal>

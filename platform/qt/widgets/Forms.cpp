@@ -1,12 +1,10 @@
 #include "widgets/Forms.h"
 
 #include "core/Dispatch.h"
-#include "core/PageFaults.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPaintEngine>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
@@ -26,7 +24,7 @@ QAccessibleInterface* FormAccessibility(const QString& /*className*/, QObject* o
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
-    // The window paints its own background (paintEvent says why).
+    // The window fills its whole background itself (paintEvent): Qt need not clear it first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     applyColors();
     // Alt+F4 closes a window in every state and on every desktop. Where the window manager binds
@@ -58,19 +56,9 @@ void TForm::applyColors() {
     setPalette(own);
 }
 
-// The surface Qt paints a window on is new memory each time the window is first shown or grows,
-// and the background is the first thing written to it, page by page, a page fault each. The
-// window readies a new surface in one go before it fills it. The fill is Qt's own: the window
-// colour, copied straight in.
+// The background is the window colour, copied straight in over whatever the area held.
 void TForm::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    if (const auto* surface = dynamic_cast<const QImage*>(painter.paintEngine()->paintDevice());
-        surface != nullptr && surface->constBits() != readiedSurface_) {
-        readiedSurface_ = surface->constBits();
-        // Faulting in leaves the contents as they are; QImage::bits() could copy the surface.
-        FaultInAtOnce(const_cast<uchar*>(readiedSurface_),
-                      static_cast<std::size_t>(surface->sizeInBytes()));
-    }
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     for (const QRect& area : event->region()) {
         painter.fillRect(area, palette().color(QPalette::Window));

@@ -61,8 +61,6 @@ private:
     QRect outerBounds_;
     QMargins appliedMargins_;
     bool framed_ = false;
-    // The memory of the last surface the window was painted on.
-    const uchar* readiedSurface_ = nullptr;
 };
 
 // What a form class publishes to the loader: its component fields and its handlers, by name.

@@ -21,8 +21,8 @@ namespace {
 using TabOrder = std::vector<std::pair<int, QWidget*>>;
 
 bool isPlaceOrSize(const shared::Setting& setting) {
-    return setting.spec->kind == shared::SettingKind::Position ||
-           setting.spec->kind == shared::SettingKind::Size;
+    return setting.info->kind == shared::SettingKind::Position ||
+           setting.info->kind == shared::SettingKind::Size;
 }
 
 // A window keeps its place on the screen; only its size follows the scale. A control's place
@@ -58,7 +58,7 @@ void applySettings(QObject& target, const std::vector<shared::Setting>& settings
         applyGeometry(*widget, settings, scale);
     }
     for (const shared::Setting& setting : settings) {
-        if (isPlaceOrSize(setting) || setting.spec->kind == shared::SettingKind::Font) {
+        if (isPlaceOrSize(setting) || setting.info->kind == shared::SettingKind::Font) {
             continue;
         }
         if (setting.name() == "TabOrder") {
@@ -89,31 +89,20 @@ shared::Scale loadFormSettings(TForm& form, const TPublication& published,
     return scale;
 }
 
-// Gives the form's field of the component's name, if it publishes one, the new component.
-void setField(TForm& form, const TPublication& published, QObject& component,
-              const shared::ComponentDescription& description) {
-    const TPublication::Field* field = published.field(description.name);
-    if (field != nullptr && !field->assign(form, component)) {
-        description.where.fail("is a " + std::string(description.spec->name) +
-                               ", but the form's field of that name is a " +
-                               std::string(classNameOf(field->type)) + "*");
-    }
-}
-
 // One component: created, given to the form's field of its name, its handlers bound, its
 // settings applied; then it comes into being.
 void loadComponent(TForm& form, const TPublication& published,
                    const shared::ComponentDescription& description, const shared::Scale& scale,
                    TabOrder& tabOrder) {
-    const Factory factory = findFactory(description.spec->name);
+    const Factory factory = findFactory(description.info->name);
     if (factory == nullptr) {
-        description.where.fail("unknown class " + std::string(description.spec->name));
+        description.where.fail("unknown class " + std::string(description.info->name));
     }
     QObject* component = factory(form);
     component->setObjectName(QString::fromStdString(description.name));
     // The field is set first, so that handlers called while the component takes its settings
     // can already reach it.
-    setField(form, published, *component, description);
+    published.give(form, *component, description, &classNameOf);
     for (const shared::EventBinding& binding : description.events) {
         bindEvent(*component, form, published, binding);
     }
@@ -125,14 +114,6 @@ void loadComponent(TForm& form, const TPublication& published,
     }
     if (auto* loadable = dynamic_cast<TLoadable*>(component)) {
         loadable->Loaded();
-    }
-}
-
-void checkFields(const TForm& form, const TPublication& published, const shared::Location& where) {
-    for (const TPublication::Field& field : published.fields()) {
-        if (!field.isSet(form)) {
-            where.fail("no component for the form's field '" + field.name + "'");
-        }
     }
 }
 
@@ -154,7 +135,7 @@ void load(TForm& form, const TPublication& published, const QByteArray& definiti
     for (const shared::ComponentDescription& component : description.components) {
         loadComponent(form, published, component, scale, tabOrder);
     }
-    checkFields(form, published, description.where);
+    published.checkFields(form, description.where);
     applyTabOrder(tabOrder);
 }
 

@@ -40,7 +40,7 @@ QImage readPicture(const shared::Setting& setting) {
 
 QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
                  const shared::Scale& scale) {
-    switch (setting.spec->kind) {
+    switch (setting.info->kind) {
         case SettingKind::Integer:
             return setting.integer();
         case SettingKind::Position:
@@ -67,7 +67,7 @@ QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
         case SettingKind::Choice:
             break;
     }
-    const std::string choice(setting.spec->choices[static_cast<std::size_t>(setting.integer())]);
+    const std::string choice(setting.info->choices[static_cast<std::size_t>(setting.integer())]);
     return property.enumerator().keyToValue(choice.c_str());
 }
 
@@ -106,7 +106,7 @@ void writeSetting(QObject& target, const shared::Setting& setting, const shared:
     // A setter of ours that refuses the value raises Exception. QtCore is built with exception
     // tables, so the error unwinds through QMetaProperty::write to here.
     try {
-        if (!property.write(&target, std::move(value))) {
+        if (!property.write(&target, value)) {
             setting.where.fail("cannot be set from a window definition");
         }
     } catch (const Exception& error) {
