@@ -4,14 +4,17 @@
 # build is a preset of CMakePresets.json, which Qt Creator and `cmake --preset` read too.
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-unit build program deps deps-run deps-package tour clean bench
+.PHONY: run test test-unit build program deps deps-run deps-package tour clean bench windows windows-deps
 
 run: program
 	@scripts/start.sh build
 
-# Every test but the package's, side by side where they are independent.
-test: build
+# Every test but the package's, side by side where they are independent; then the Windows
+# layer's unit tests under Wine (the checks of the Windows executables are among the first).
+test: build windows
 	ctest --preset default -j$(JOBS)
+	ctest --preset windows-i686 -j$(JOBS)
+	ctest --preset windows-x86_64 -j$(JOBS)
 
 # The inner loop: the widget and pixel tests, a few seconds in all.
 test-unit: build
@@ -28,6 +31,7 @@ program: deps-run
 
 deps:
 	@scripts/install-deps.sh test
+	@scripts/install-windows-deps.sh
 
 deps-run:
 	@scripts/install-deps.sh run
@@ -47,7 +51,32 @@ tour: program
 	@scripts/tour.sh build/picturelist
 
 clean:
-	rm -rf build build-asan build-fuzz build-bench
+	rm -rf build build-asan build-fuzz build-bench build-windows-i686 build-windows-x86_64
+
+# The Windows program, cross-built with mingw-w64 for 32-bit and 64-bit x86, and its installer,
+# made with NSIS, in build/windows: picturelist-i686.exe, picturelist-x86_64.exe (each one file
+# that needs only Windows' own DLLs) and picturelist-setup.exe, which installs the one that fits
+# the system.
+WINDOWS_OUT = build/windows
+VERSION = $(shell sed -n 's/^project.picturelist VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+
+windows: windows-deps
+	cmake --preset windows-i686
+	cmake --build --preset windows-i686 -j$(JOBS)
+	cmake --preset windows-x86_64
+	cmake --build --preset windows-x86_64 -j$(JOBS)
+	mkdir -p $(WINDOWS_OUT)
+	cp build-windows-i686/picturelist.exe $(WINDOWS_OUT)/picturelist-i686.exe
+	cp build-windows-x86_64/picturelist.exe $(WINDOWS_OUT)/picturelist-x86_64.exe
+	makensis -V2 -DVERSION=$(VERSION) -DBUILD=$(CURDIR)/$(WINDOWS_OUT) windows/installer.nsi
+
+windows-deps:
+	@scripts/install-windows-deps.sh
+
+# The Windows executables' sizes, first frame and memory under Wine (bench/README.md).
+.PHONY: bench-windows
+bench-windows: windows
+	PYTHONPATH=$(CURDIR)/tests/support/python /usr/bin/python3 bench/windows_bench.py $(WINDOWS_OUT) $(BENCH_ARGS)
 
 # Evidence that nothing crashes and nothing leaks (cmake/sanitizers, tests/soak, tests/fuzz). The
 # sanitizers' options and leak suppressions are built into every executable of those builds.

@@ -1,8 +1,9 @@
 #!/bin/sh
-# Builds and runs every test, installing what is missing first (Debian 12 or 13, apt-get): the
-# package's Build-Depends, the Depends of its autopkgtests and the developers' tools.
+# Builds and runs every test, installing what is missing first (Debian 12, 13 or testing, apt-get):
+# the package's Build-Depends, the Depends of its autopkgtests and the developers' tools, then the
+# Windows build's cross compilers and Wine (where Debian has Wine).
 set -eu
 cd "$(dirname "$0")"
 scripts/install-deps.sh test
-# The Windows build's toolchain and Wine are installed here too, once their tests are part of the run.
+scripts/install-windows-deps.sh
 exec make test

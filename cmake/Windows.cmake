@@ -71,6 +71,9 @@ set(PICTURELIST_WINDOWS_RC ${CMAKE_SOURCE_DIR}/windows/picturelist.rc)
 add_executable(picturelist WIN32 src/main.cpp ${PICTURELIST_DATA_RC})
 if(EXISTS ${PICTURELIST_WINDOWS_RC})
     target_sources(picturelist PRIVATE ${PICTURELIST_WINDOWS_RC})
+    # The version Explorer shows is the project's.
+    set_source_files_properties(${PICTURELIST_WINDOWS_RC} PROPERTIES COMPILE_DEFINITIONS
+        "PICTURELIST_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};PICTURELIST_VERSION_MINOR=${PROJECT_VERSION_MINOR};PICTURELIST_VERSION_PATCH=${PROJECT_VERSION_PATCH}")
 endif()
 target_link_libraries(picturelist PRIVATE picturelist_window)
 

@@ -1,0 +1,142 @@
+#!/usr/bin/python3
+"""What each Windows executable carries, read from its file as Windows reads it: a GUI program
+for its machine that imports only Windows' own DLLs (the C++ runtime linked in), its icon, a
+version resource with the project's version, and the manifest of windows/.
+
+    test_executables.py --windows build/windows --source . --version 1.0.0
+"""
+
+import argparse
+import os
+import struct
+import subprocess
+import sys
+import unittest
+
+sys.dont_write_bytecode = True
+
+OPTIONS = argparse.Namespace(windows=None, source=None, version=None)
+MACHINES = {"i686": 0x14C, "x86_64": 0x8664}
+# DLLs every Windows has; mingw-w64's C runtime is Windows' own msvcrt.dll.
+WINDOWS_DLLS = {
+    "kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "msimg32.dll", "msvcrt.dll", "advapi32.dll",
+    "shell32.dll", "ole32.dll", "oleaut32.dll", "shlwapi.dll", "uxtheme.dll", "imm32.dll", "ntdll.dll",
+}
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
+
+
+class PortableExecutable:
+    """The headers and resources of a PE file: enough to read what Explorer and the loader read."""
+
+    def __init__(self, path):
+        with open(path, "rb") as stream:
+            self.data = stream.read()
+        (pe,) = struct.unpack_from("<I", self.data, 0x3C)
+        if self.data[pe : pe + 4] != b"PE\0\0":
+            raise ValueError(f"{path} is no PE file")
+        self.machine, sections, _, _, _, optional_size, _ = struct.unpack_from("<HHIIIHH", self.data, pe + 4)
+        optional = pe + 24
+        magic = struct.unpack_from("<H", self.data, optional)[0]
+        self.subsystem = struct.unpack_from("<H", self.data, optional + 68)[0]
+        directories = optional + (96 if magic == 0x10B else 112)
+        self.resource_rva = struct.unpack_from("<I", self.data, directories + 2 * 8)[0]
+        self.sections = []
+        for i in range(sections):
+            entry = optional + optional_size + 40 * i
+            size, rva, raw_size, raw = struct.unpack_from("<IIII", self.data, entry + 8)
+            self.sections.append((rva, max(size, raw_size), raw))
+
+    def offset(self, rva):
+        for start, size, raw in self.sections:
+            if start <= rva < start + size:
+                return raw + rva - start
+        raise ValueError(f"RVA {rva:#x} is in no section")
+
+    def _directory(self, at):
+        """The (id or name, offset within the resources, is a directory) entries of a directory."""
+        base = self.offset(self.resource_rva)
+        named, numbered = struct.unpack_from("<HH", self.data, base + at + 12)
+        entries = []
+        for i in range(named + numbered):
+            key, target = struct.unpack_from("<II", self.data, base + at + 16 + 8 * i)
+            if key & 0x80000000:
+                length = struct.unpack_from("<H", self.data, base + (key & 0x7FFFFFFF))[0]
+                start = base + (key & 0x7FFFFFFF) + 2
+                key = self.data[start : start + 2 * length].decode("utf-16-le")
+            entries.append((key, target & 0x7FFFFFFF, bool(target & 0x80000000)))
+        return entries
+
+    def resources(self, kind):
+        """{id: bytes} of every resource of a type, in its first language."""
+        if not self.resource_rva:
+            return {}
+        base = self.offset(self.resource_rva)
+        found = {}
+        for key, at, _ in self._directory(0):
+            if key != kind:
+                continue
+            for ident, names_at, _ in self._directory(at):
+                _, leaf, _ = self._directory(names_at)[0]
+                rva, size = struct.unpack_from("<II", self.data, base + leaf)
+                start = self.offset(rva)
+                found[ident] = self.data[start : start + size]
+        return found
+
+
+def fixed_version(resource):
+    """(file version, product version) from the VS_FIXEDFILEINFO of a version resource."""
+    at = resource.index(struct.pack("<I", 0xFEEF04BD))
+    file_ms, file_ls, product_ms, product_ls = struct.unpack_from("<IIII", resource, at + 8)
+
+    def dotted(ms, ls):
+        return "%d.%d.%d.%d" % (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF)
+
+    return dotted(file_ms, file_ls), dotted(product_ms, product_ls)
+
+
+class ExecutableTest(unittest.TestCase):
+    def test_each_executable(self):
+        with open(os.path.join(OPTIONS.source, "windows", "picturelist.manifest"), "rb") as stream:
+            manifest = stream.read()
+        expected_version = OPTIONS.version + ".0"
+        for arch, machine in MACHINES.items():
+            path = os.path.join(OPTIONS.windows, f"picturelist-{arch}.exe")
+            with self.subTest(arch=arch):
+                exe = PortableExecutable(path)
+                self.assertEqual(exe.machine, machine)
+                self.assertEqual(exe.subsystem, 2, "a GUI program: no console opens with it")
+                dump = subprocess.run(
+                    [f"{arch}-w64-mingw32-objdump", "-p", path], capture_output=True, text=True, check=True
+                ).stdout
+                imports = {line.split(":", 1)[1].strip().lower() for line in dump.splitlines() if "DLL Name:" in line}
+                self.assertTrue(imports, "the import table is read")
+                self.assertLessEqual(imports, WINDOWS_DLLS, "only Windows' own DLLs")
+
+                self.assertIn("MAINICON", exe.resources(RT_GROUP_ICON), "the icon Explorer shows and the window loads")
+                group = exe.resources(RT_GROUP_ICON)["MAINICON"]
+                count = struct.unpack_from("<H", group, 4)[0]
+                widths = {group[6 + 14 * i] for i in range(count)}
+                self.assertLessEqual({16, 32}, widths, "a small and a large icon")
+                self.assertEqual(len(exe.resources(RT_ICON)), count)
+
+                versions = exe.resources(RT_VERSION)
+                self.assertEqual(fixed_version(versions[1]), (expected_version, expected_version))
+                self.assertIn(OPTIONS.version.encode("utf-16-le"), versions[1], "the version as text")
+
+                self.assertEqual(exe.resources(RT_MANIFEST).get(1), manifest, "the manifest Windows reads at start")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--windows", required=True, help="the folder make windows writes")
+    parser.add_argument("--source", required=True)
+    parser.add_argument("--version", required=True, help="the project's version")
+    args, rest = parser.parse_known_args()
+    OPTIONS.windows = os.path.abspath(args.windows)
+    OPTIONS.source = os.path.abspath(args.source)
+    OPTIONS.version = args.version
+    unittest.main(argv=[sys.argv[0], *rest], verbosity=2)
+
+
+if __name__ == "__main__":
+    main()
