@@ -2,7 +2,7 @@
 """What a real screen reader says while the drop-down list is used from the keyboard.
 
 Orca runs on a virtual X screen of its own, managed by openbox, inside a D-Bus session of its own,
-with the built program beside it. Each key goes to the program through xdotool; Orca's debug log,
+with the built program beside it. Each key goes to the program through XTest; Orca's debug log,
 written to a pseudo-terminal so that every line can be read as soon as it is written, tells what
 Orca speaks (its "SPEECH OUTPUT" lines) and what it shows in braille ("BRAILLE LINE").
 
