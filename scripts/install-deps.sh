@@ -6,11 +6,13 @@
 # What building and testing need is debian/control's Build-Depends, the one list of it; `run`
 # leaves out what only the tests need (Debian's nocheck build profile) and adds what the run
 # command's headless tour needs: an X server, a window manager, the tools that drive it and take
-# its pictures, and the Song face the caption is drawn in.
+# its pictures, the Song face the caption is drawn in and the sans face of the window's Latin text
+# (fontconfig takes any of several faces, and on Debian testing the URW ones, which ImageMagick
+# brings, satisfy it).
 set -eu
 cd "$(dirname "$0")/.."
 
-tour_packages="python3 xvfb xauth openbox xdotool x11-utils imagemagick fonts-arphic-uming"
+tour_packages="python3 xvfb xauth openbox xdotool x11-utils imagemagick fonts-arphic-uming fonts-dejavu-core"
 
 case "${1:-test}" in
     run) profiles="--build-profiles=nocheck" ;;
