@@ -39,9 +39,10 @@ ENTRIES = [str(i) for i in range(10)]
 
 # How long Orca is given to say what a key should make it say, and how long its log must stay
 # quiet before a step is taken to be over. Orca logs every event it handles, so a quiet log means
-# it has nothing left to say about the key.
-SPEECH_TIMEOUT = 4.0
-QUIET = 0.4
+# it has nothing left to say about the key. Speech comes in well under a second on an idle
+# machine; the limit is for a busy one, where Orca may also pause between a key's events.
+SPEECH_TIMEOUT = 30.0
+QUIET = 1.0
 
 # "SPEECH OUTPUT: 'text'" is followed by the voice, a dictionary; the braille line ends the line.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{")
@@ -148,7 +149,32 @@ class Orca:
     """The screen reader, with settings of its own: no key echo, so that a typed digit is
     spoken only when the program announces it, and the laptop keyboard layout, in which the
     keypad's keys are left to the program (in the desktop layout Orca takes them for reviewing
-    the screen)."""
+    the screen). Orca 43 and 48 read their settings from a file in the folder given to them;
+    later ones from GSettings only, here GIO's key file in the temporary home."""
+
+    # Orca's settings file, and the same settings in the GSettings schemas of later Orcas.
+    SETTINGS = {
+        "general": {
+            "enableKeyEcho": False,
+            "enableEchoByWord": False,
+            "enableEchoBySentence": False,
+            "keyboardLayout": 2,
+        },
+        "profiles": {"default": {"profile": ["Default", "default"]}},
+        "pronunciations": {},
+        "keybindings": {},
+    }
+    GSETTINGS = [
+        ("org.gnome.Orca.TypingEcho", "typing-echo", "key-echo", "false"),
+        ("org.gnome.Orca.TypingEcho", "typing-echo", "word-echo", "false"),
+        ("org.gnome.Orca.TypingEcho", "typing-echo", "sentence-echo", "false"),
+        ("org.gnome.Orca.Keybindings", "keybindings", "keyboard-layout", "laptop"),
+    ]
+    # Orca says it is about to handle events with words of its own: Orca 43 (Debian 12) the first,
+    # Orca 48 (Debian 13) and 51 (Debian testing) the second. Everything it needs is loaded by
+    # then; on a busy machine that may take a good while.
+    STARTED = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
+    START_TIMEOUT = 180.0
 
     def __init__(self, screen, log):
         self.screen = screen
@@ -162,19 +188,8 @@ class Orca:
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(prefs)
         os.mkdir(runtime, 0o700)
-        settings = {
-            "general": {
-                "enableKeyEcho": False,
-                "enableEchoByWord": False,
-                "enableEchoBySentence": False,
-                "keyboardLayout": 2,
-            },
-            "profiles": {"default": {"profile": ["Default", "default"]}},
-            "pronunciations": {},
-            "keybindings": {},
-        }
         with open(os.path.join(prefs, "user-settings.conf"), "w", encoding="utf-8") as stream:
-            json.dump(settings, stream)
+            json.dump(self.SETTINGS, stream)
         # speech-dispatcher speaking into ALSA's null device: with no sound device, its default
         # output stops answering after the first few messages, and Orca then waits for it for
         # good. (A synthesizer module that runs `true` did that on speech-dispatcher 0.11 only:
@@ -194,25 +209,46 @@ class Orca:
                 "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
                 "XDG_DATA_HOME": os.path.join(self.home, "data"),
                 "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
-                "GSETTINGS_BACKEND": "memory",
+                "GSETTINGS_BACKEND": "keyfile",
             }
         )
+        command = ["orca", "--debug-file", self.log.path]
+        if not self._write_gsettings(env):
+            command += ["--user-prefs", prefs]
         self.process = subprocess.Popen(
-            ["orca", "--user-prefs", prefs, "--debug-file", self.log.path],
+            command,
             env=env,
             stdin=subprocess.DEVNULL,
             stdout=subprocess.DEVNULL,
             stderr=subprocess.DEVNULL,
             start_new_session=True,
         )
-        # Orca 43 (Debian 12) and Orca 48 (Debian 13) say they are ready in words of their own.
-        started = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
         ready = self.log.wait_for(
-            lambda lines: any(word in line for line in lines for word in started) or self.process.poll() is not None,
-            DEFAULT_TIMEOUT,
+            lambda lines: any(word in line for line in lines for word in self.STARTED)
+            or self.process.poll() is not None,
+            self.START_TIMEOUT,
         )
         if not ready or self.process.poll() is not None:
-            raise DriveError("Orca did not start:\n" + "\n".join(self.log.since(0)[-30:]))
+            status = "exited with %s" % self.process.returncode if self.process.poll() is not None else "still running"
+            raise DriveError("Orca did not start (%s):\n" % status + "\n".join(self.log.since(0)[-30:]))
+
+    def _write_gsettings(self, env):
+        """Writes the settings into the key file for an Orca that reads GSettings; returns whether
+        this Orca has such schemas."""
+        for schema, name, key, value in self.GSETTINGS:
+            where = "%s:/org/gnome/orca/default/%s/" % (schema, name)
+            result = subprocess.run(
+                ["gsettings", "set", where, key, value],
+                env=env,
+                capture_output=True,
+                text=True,
+                timeout=DEFAULT_TIMEOUT,
+            )
+            if result.returncode != 0:
+                if "No such schema" in result.stderr:
+                    return False
+                raise DriveError("gsettings could not set %s %s: %s" % (where, key, result.stderr))
+        return True
 
     def stop(self):
         stop_process(self.process, timeout=10)
