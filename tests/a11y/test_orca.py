@@ -297,13 +297,21 @@ STEPS = [
     ("5",        "5",   False, None),  # typed: the entry it starts
     ("alt+Down", "5",   True,  None),
     ("Down",     "6",   False, None),  # in the open list
-    ("Return",   "6",   False, None),
+    ("Return",   "6",   False, None),  # said twice on Qt 6.11 (see spoken_times)
     ("alt+Down", "6",   True,  None),
     ("Escape",   "6",   False, None),
     ("F4",       "6",   True,  None),
     ("Down",     "7",   False, None),
     ("Escape",   "6",   False, None),  # the entry taken before stays
 ]
+
+
+def spoken_times(key):
+    """How often the step's entry is heard. On Qt 6.11 (with Orca 51) Return, which takes the
+    highlighted entry, gives the focus back to the field before the field takes the entry: Orca
+    then says the field with its new name and the entry once more for the change of selection
+    ("6 combo box", "down", "6"), as it does for Qt's own combo box there."""
+    return 2 if key == "Return" and OPTIONS.qt_version >= (6, 11) else 1
 
 
 class SpokenEntriesTest(unittest.TestCase):
@@ -351,7 +359,8 @@ class SpokenEntriesTest(unittest.TestCase):
             with self.subTest(step=number, key=key, said=said):
                 for other in ENTRIES:
                     spoken = sum(names(u, other) for u in said)
-                    self.assertEqual(spoken, 1 if other == entry else 0, "times entry %s was spoken" % other)
+                    wanted = spoken_times(key) if other == entry else 0
+                    self.assertEqual(spoken, wanted, "times entry %s was spoken" % other)
                 # Qt 6.5 and later move the focus straight to the highlighted entry as the list
                 # opens, and Orca then names the entry alone; the list itself only when nothing
                 # in it is highlighted. Qt 6.4 announces the list first.
