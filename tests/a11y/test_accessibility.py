@@ -311,17 +311,22 @@ class AccessibilityTest(unittest.TestCase):
 
 def run_inside_session(screen):
     """Runs this script's tests inside a D-Bus session of their own, on the screen given."""
-    env = {
-        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-        "DISPLAY": screen.display,
-        "LANG": "C.UTF-8",
-        "HOME": os.environ.get("HOME", "/tmp"),
-        # The tests' own driver, as CTest found it.
-        "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
-    }
     inner = ["/usr/bin/python3", os.path.abspath(__file__), "--inside", "--program", OPTIONS.program]
     inner += ["--qt-version", ".".join(map(str, OPTIONS.qt_version))]
-    return subprocess.run(["dbus-run-session", "--", *inner], env=env, timeout=600).returncode
+    # The session's own runtime folder, where the accessibility bus it starts puts its socket:
+    # without one that is ~/.cache/at-spi/bus, shared with every other run of the same user, and
+    # the first run to end takes the others' bus away.
+    with tempfile.TemporaryDirectory(prefix="a11y-session-") as runtime:
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": screen.display,
+            "LANG": "C.UTF-8",
+            "HOME": os.environ.get("HOME", "/tmp"),
+            "XDG_RUNTIME_DIR": runtime,
+            # The tests' own driver, as CTest found it.
+            "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
+        }
+        return subprocess.run(["dbus-run-session", "--", *inner], env=env, timeout=600).returncode
 
 
 def main():

@@ -17,6 +17,7 @@ import argparse
 import json
 import os
 import pty
+import random
 import re
 import signal
 import shutil
@@ -51,6 +52,8 @@ BRAILLE = re.compile(r"BRAILLE LINE:\s+'(.*)'$")
 
 class OrcaLog:
     """Orca's debug log, read line by line from a pseudo-terminal as Orca writes it."""
+
+    POLL = 0.2
 
     def __init__(self):
         self.master, self.slave = pty.openpty()
@@ -93,14 +96,15 @@ class OrcaLog:
             return self.lines[mark:]
 
     def wait_for(self, probe, timeout):
-        """Waits until probe(lines so far) is true; returns whether it became true in time."""
+        """Waits until probe(lines so far) is true; returns whether it became true in time. The
+        probe is asked again at least every POLL seconds, for what it asks besides the log."""
         deadline = time.monotonic() + timeout
         with self.changed:
             while not probe(self.lines):
                 remaining = deadline - time.monotonic()
                 if remaining <= 0:
                     return False
-                self.changed.wait(remaining)
+                self.changed.wait(min(remaining, self.POLL))
             return True
 
     def wait_for_quiet(self, quiet=QUIET, timeout=DEFAULT_TIMEOUT):
@@ -133,6 +137,23 @@ def braille(lines):
 def names(utterance, entry):
     """Whether an utterance says the entry as a word of its own ("5", "5 combo box"; not "15")."""
     return re.search(r"(?<!\w)%s(?!\w)" % re.escape(entry), utterance) is not None
+
+
+def other_orcas():
+    """The process ids of the Orcas this user runs, as Orca itself finds them."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/comm" % entry, encoding="utf-8", errors="replace") as stream:
+                name = stream.read().strip()
+            owner = os.stat("/proc/%s" % entry).st_uid
+        except OSError:
+            continue
+        if name == "orca" and owner == os.getuid():
+            found.append(int(entry))
+    return found
 
 
 class OrcaScreen(Screen):
@@ -174,7 +195,9 @@ class Orca:
     # Orca 48 (Debian 13) and 51 (Debian testing) the second. Everything it needs is loaded by
     # then; on a busy machine that may take a good while.
     STARTED = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
-    START_TIMEOUT = 180.0
+    START_TIMEOUT = 600.0
+    # What Orca 43 to 51 say when another Orca of the user runs.
+    OTHER_ORCA = "Another screen reader process is already running"
 
     def __init__(self, screen, log):
         self.screen = screen
@@ -215,22 +238,46 @@ class Orca:
         command = ["orca", "--debug-file", self.log.path]
         if not self._write_gsettings(env):
             command += ["--user-prefs", prefs]
-        self.process = subprocess.Popen(
-            command,
-            env=env,
-            stdin=subprocess.DEVNULL,
-            stdout=subprocess.DEVNULL,
-            stderr=subprocess.DEVNULL,
-            start_new_session=True,
-        )
-        ready = self.log.wait_for(
-            lambda lines: any(word in line for line in lines for word in self.STARTED)
-            or self.process.poll() is not None,
-            self.START_TIMEOUT,
-        )
-        if not ready or self.process.poll() is not None:
-            status = "exited with %s" % self.process.returncode if self.process.poll() is not None else "still running"
-            raise DriveError("Orca did not start (%s):\n" % status + "\n".join(self.log.since(0)[-30:]))
+        # Orca will not start while another Orca of the same user runs anywhere on the machine,
+        # in another session or another chroot (it looks for processes named "orca"): it says
+        # so and exits. Another test run's Orca is waited for, as long as it takes.
+        deadline = time.monotonic() + self.START_TIMEOUT
+        while True:
+            wait_until(
+                lambda: not other_orcas(),
+                timeout=max(deadline - time.monotonic(), 0),
+                interval=0.5,
+                what="this user's other Orca (process %s) to end" % other_orcas(),
+            )
+            mark = self.log.mark()
+            output = os.path.join(self.home, "orca-output.txt")
+            with open(output, "w", encoding="utf-8") as stream:
+                self.process = subprocess.Popen(
+                    command,
+                    env=env,
+                    stdin=subprocess.DEVNULL,
+                    stdout=stream,
+                    stderr=subprocess.STDOUT,
+                    start_new_session=True,
+                )
+            ready = self.log.wait_for(
+                lambda lines: any(word in line for line in lines[mark:] for word in self.STARTED)
+                or self.process.poll() is not None,
+                max(deadline - time.monotonic(), 0),
+            )
+            if ready and self.process.poll() is None:
+                return
+            if self.process.poll() is None:
+                said = "still starting"
+            else:
+                with open(output, encoding="utf-8", errors="replace") as stream:
+                    said = "exited with status %s: %r" % (self.process.returncode, stream.read().strip())
+            # Started at the same moment as another test run's, each Orca may see the other and
+            # both give way: each tries again a moment of its own later.
+            if self.OTHER_ORCA in said and time.monotonic() < deadline:
+                time.sleep(random.uniform(0.5, 3.0))
+                continue
+            raise DriveError("Orca did not start (%s):\n%s" % (said, "\n".join(self.log.since(mark)[-30:])))
 
     def _write_gsettings(self, env):
         """Writes the settings into the key file for an Orca that reads GSettings; returns whether
@@ -388,14 +435,21 @@ def main():
     inner += ["--qt-version", args.qt_version]
     if OPTIONS.log:
         inner += ["--log", OPTIONS.log]
-    env = {
-        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-        "LANG": "C.UTF-8",
-        "HOME": os.environ.get("HOME", "/tmp"),
-        # The tests' own driver, as CTest found it.
-        "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
-    }
-    sys.exit(subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=600).returncode)
+    # The session's own runtime folder, where the accessibility bus it starts puts its socket:
+    # without one that is ~/.cache/at-spi/bus, shared with every other run of the same user, and
+    # the first run to end takes the others' bus away.
+    with tempfile.TemporaryDirectory(prefix="orca-session-") as runtime:
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "HOME": os.environ.get("HOME", "/tmp"),
+            "XDG_RUNTIME_DIR": runtime,
+            # The tests' own driver, as CTest found it.
+            "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
+        }
+        # Within CTest's limit, which leaves room for waiting on another run's Orca.
+        status = subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=880).returncode
+    sys.exit(status)
 
 
 if __name__ == "__main__":
