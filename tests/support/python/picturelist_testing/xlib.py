@@ -121,9 +121,10 @@ def press_keys(display, keys, delay=0.02):
     """Presses each key, named as xdotool names them ("F4", "alt+Down", "KP_Up", "5"), through the
     XTest extension, pressing the key whose unshifted symbol it is and nothing else.
 
-    xdotool presses the first key it finds the symbol on, at whatever level, together with the
-    modifiers of that level: in keymaps where a symbol is also on a level reached with Alt (F4 in
-    xkb-data 2.48), `xdotool key F4` presses Alt with it. A user presses the key itself.
+    xdotool looks the symbol up among all the levels of the keys and presses the modifiers of the
+    level it settles on. xkb-data 2.48 gives the function keys' key type levels reached with Alt
+    (the same F4 as the first level), and `xdotool key F4` then presses Alt with F4: the window
+    closes. A user presses the key itself.
     """
     with _x_connection(display) as (xlib, connection):
         xtest = ctypes.CDLL("libXtst.so.6")
