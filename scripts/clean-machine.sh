@@ -2,7 +2,7 @@
 # A clean, minimal Debian system in a folder, as a newcomer's machine: no display, nothing installed
 # but Debian's minimal base, sudo and a user "newcomer" who may use it. Try a change the way a
 # newcomer meets it:
-#   scripts/clean-machine.sh make bookworm /var/tmp/clean-12     (or trixie; about 4 minutes)
+#   scripts/clean-machine.sh make bookworm /var/tmp/clean-12     (or trixie, testing; about 4 minutes)
 #   scripts/clean-machine.sh run /var/tmp/clean-12 ./run.sh      (in a fresh clone of this checkout's HEAD)
 #   scripts/clean-machine.sh remove /var/tmp/clean-12
 # `run` clones the committed HEAD, not the work tree, into the user's home, and runs the command
@@ -10,7 +10,7 @@
 set -eu
 
 usage() {
-    echo "usage: $0 make bookworm|trixie DIR | run DIR COMMAND... | remove DIR" >&2
+    echo "usage: $0 make bookworm|trixie|testing DIR | run DIR COMMAND... | remove DIR" >&2
     exit 2
 }
 
@@ -43,7 +43,7 @@ case "$command" in
         [ $# -eq 2 ] || usage
         suite=$1
         root=$2
-        case "$suite" in bookworm | trixie) ;; *) usage ;; esac
+        case "$suite" in bookworm | trixie | testing) ;; *) usage ;; esac
         [ -e "$root" ] && {
             echo "$0: $root already exists" >&2
             exit 1
@@ -54,6 +54,11 @@ deb http://deb.debian.org/debian $suite main
 deb http://deb.debian.org/debian $suite-updates main
 deb http://deb.debian.org/debian-security $suite-security main
 EOF
+        if [ "$suite" = testing ]; then
+            # The mirror's Release file for testing may be past its Valid-Until date between
+            # publications; a throwaway test machine accepts it.
+            echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99no-check-valid-until"
+        fi
         cp /etc/resolv.conf "$root/etc/resolv.conf"
         chroot "$root" useradd --create-home --shell /bin/bash newcomer
         echo "newcomer ALL=(ALL) NOPASSWD: ALL" >"$root/etc/sudoers.d/newcomer"

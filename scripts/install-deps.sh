@@ -15,7 +15,8 @@ set -eu
 cd "$(dirname "$0")/.."
 
 # The virtual screen, its window manager, what drives the program and takes its pictures.
-tour_packages="python3 xvfb xauth openbox xdotool x11-utils imagemagick"
+# The sans face of the window's Latin text in the tour's pictures.
+tour_packages="python3 xvfb xauth openbox xdotool x11-utils imagemagick fonts-dejavu-core"
 # Sanitizers, the fuzzer and clang-tidy (make test-sanitize, make fuzz, scripts/tidy.sh); the
 # benchmarks (make bench); the package's build and checks (make test-package: lintian,
 # hardening-check, the desktop entry's validator, clones of the sources, autopkgtest itself).

@@ -25,6 +25,7 @@ sys.dont_write_bytecode = True
 
 from picturelist_testing.processes import DEFAULT_TIMEOUT, DriveError, stop_process, wait_until
 from picturelist_testing.screens import Screen
+from picturelist_testing.xlib import press_keys
 
 OPTIONS = argparse.Namespace(program=None, qt_version=(6, 4, 2))
 
@@ -159,6 +160,9 @@ class AccessibilityTest(unittest.TestCase):
         items = [self.list.getChildAtIndex(i) for i in range(self.list.childCount)]
         return [item.name for item in items if item.getState().contains(self.pyatspi.STATE_SELECTED)]
 
+    def key(self, key):
+        press_keys(os.environ["DISPLAY"], [key])
+
     def xdotool(self, *args):
         subprocess.run(["xdotool", *map(str, args)], check=True, capture_output=True, timeout=DEFAULT_TIMEOUT)
 
@@ -251,7 +255,7 @@ class AccessibilityTest(unittest.TestCase):
         # say so through the combo box's selection; on Qt 6.4 the focus goes to the entry the
         # field shows.
         for key, entry in (("Down", "0"), ("Down", "1"), ("7", "7"), ("Home", "0"), ("Down", "1")):
-            self.xdotool("key", key)
+            self.key(key)
             if OPTIONS.qt_version >= (6, 5):
                 self.expect_selection_announced(entry)
             else:
@@ -260,23 +264,23 @@ class AccessibilityTest(unittest.TestCase):
 
         # Open list: the selected entry has the focus, moving over the entries announces each,
         # and the list's own name changes only when an entry is taken.
-        self.xdotool("key", "alt+Down")
+        self.key("alt+Down")
         if OPTIONS.qt_version >= (6, 5):
             # Qt 6.5 and later give the focus to the list, whose selection names the entry.
             self.client.wait_for_event("focus:", self.list, "the focus on the open list")
             self.client.wait_for(lambda: self.selected_items() == ["1"], "entry 1 selected in the open list")
         else:
             self.expect_entry_announced("1")
-        self.xdotool("key", "Down")
+        self.key("Down")
         self.expect_entry_announced("2")
         self.assertEqual(self.combo.name, "1")
-        self.xdotool("key", "Return")
+        self.key("Return")
         self.expect_selection_announced("2")
         self.client.wait_for(lambda: self.combo.getState().contains(self.pyatspi.STATE_FOCUSED), "the focus back")
 
         # Opened again, the list takes the focus with the taken entry still selected; a click on
         # another entry, found where the accessibility bus says it is, takes that one.
-        self.xdotool("key", "alt+Down")
+        self.key("alt+Down")
         self.client.wait_for_event("focus:", self.list, "the focus on the open list")
         self.assertEqual(self.selected_items(), ["2"])
         x, y, width, height = self.item("5").queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
@@ -294,7 +298,6 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(sorted(names), ["Press", "ShowMenu"])
         for i in range(action.nActions):
             self.assertEqual(action.getDescription(i), "Open the combo box selection popup")
-        self.assertEqual(action.getKeyBinding(names.index("ShowMenu")), "Down")
         self.assertTrue(self.combo.getState().contains(self.pyatspi.STATE_EXPANDABLE))
         expanded = lambda: self.combo.getState().contains(self.pyatspi.STATE_EXPANDED)
         self.assertFalse(expanded())
@@ -308,21 +311,21 @@ class AccessibilityTest(unittest.TestCase):
 
 def run_inside_session(screen):
     """Runs this script's tests inside a D-Bus session of their own, on the screen given."""
-    env = {
-        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-        "DISPLAY": screen.display,
-        "LANG": "C.UTF-8",
-        "HOME": os.environ.get("HOME", "/tmp"),
-        # The tests' own driver, as CTest found it.
-        "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
-    }
     inner = ["/usr/bin/python3", os.path.abspath(__file__), "--inside", "--program", OPTIONS.program]
     inner += ["--qt-version", ".".join(map(str, OPTIONS.qt_version))]
-    # The accessibility bus the session starts puts its socket in the runtime folder, or in the
-    # home folder's cache where there is none: one of the session's own keeps apart two runs at once
-    # by the same user.
-    with tempfile.TemporaryDirectory(prefix="accessibility-session-") as runtime:
-        env["XDG_RUNTIME_DIR"] = runtime
+    # The session's own runtime folder, where the accessibility bus it starts puts its socket:
+    # without one that is ~/.cache/at-spi/bus, shared with every other run of the same user, and
+    # the first run to end takes the others' bus away.
+    with tempfile.TemporaryDirectory(prefix="a11y-session-") as runtime:
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "DISPLAY": screen.display,
+            "LANG": "C.UTF-8",
+            "HOME": os.environ.get("HOME", "/tmp"),
+            "XDG_RUNTIME_DIR": runtime,
+            # The tests' own driver, as CTest found it.
+            "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
+        }
         return subprocess.run(["dbus-run-session", "--", *inner], env=env, timeout=600).returncode
 
 

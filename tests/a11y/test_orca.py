@@ -2,7 +2,7 @@
 """What a real screen reader says while the drop-down list is used from the keyboard.
 
 Orca runs on a virtual X screen of its own, managed by openbox, inside a D-Bus session of its own,
-with the built program beside it. Each key goes to the program through xdotool; Orca's debug log,
+with the built program beside it. Each key goes to the program through XTest; Orca's debug log,
 written to a pseudo-terminal so that every line can be read as soon as it is written, tells what
 Orca speaks (its "SPEECH OUTPUT" lines) and what it shows in braille ("BRAILLE LINE").
 
@@ -17,6 +17,7 @@ import argparse
 import json
 import os
 import pty
+import random
 import re
 import signal
 import shutil
@@ -39,27 +40,20 @@ ENTRIES = [str(i) for i in range(10)]
 
 # How long Orca is given to say what a key should make it say, and how long its log must stay
 # quiet before a step is taken to be over. Orca logs every event it handles, so a quiet log means
-# it has nothing left to say about the key.
-SPEECH_TIMEOUT = 4.0
-QUIET = 0.4
+# it has nothing left to say about the key. Speech comes in well under a second on an idle
+# machine; the limit is for a busy one, where Orca may also pause between a key's events.
+SPEECH_TIMEOUT = 30.0
+QUIET = 1.0
 
 # "SPEECH OUTPUT: 'text'" is followed by the voice, a dictionary; the braille line ends the line.
 SPEECH = re.compile(r"SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?\{")
 BRAILLE = re.compile(r"BRAILLE LINE:\s+'(.*)'$")
 
 
-# How long a run waits for the Orcas of other runs by the same user to end.
-OTHER_ORCAS_TIMEOUT = 120.0
-
-
-def other_orcas():
-    """The process ids of the Orcas this user runs, as Orca itself finds them."""
-    found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"], capture_output=True, text=True)
-    return found.stdout.split()
-
-
 class OrcaLog:
     """Orca's debug log, read line by line from a pseudo-terminal as Orca writes it."""
+
+    POLL = 0.2
 
     def __init__(self):
         self.master, self.slave = pty.openpty()
@@ -102,14 +96,15 @@ class OrcaLog:
             return self.lines[mark:]
 
     def wait_for(self, probe, timeout):
-        """Waits until probe(lines so far) is true; returns whether it became true in time."""
+        """Waits until probe(lines so far) is true; returns whether it became true in time. The
+        probe is asked again at least every POLL seconds, for what it asks besides the log."""
         deadline = time.monotonic() + timeout
         with self.changed:
             while not probe(self.lines):
                 remaining = deadline - time.monotonic()
                 if remaining <= 0:
                     return False
-                self.changed.wait(remaining)
+                self.changed.wait(min(remaining, self.POLL))
             return True
 
     def wait_for_quiet(self, quiet=QUIET, timeout=DEFAULT_TIMEOUT):
@@ -144,6 +139,23 @@ def names(utterance, entry):
     return re.search(r"(?<!\w)%s(?!\w)" % re.escape(entry), utterance) is not None
 
 
+def other_orcas():
+    """The process ids of the Orcas this user runs, as Orca itself finds them."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/comm" % entry, encoding="utf-8", errors="replace") as stream:
+                name = stream.read().strip()
+            owner = os.stat("/proc/%s" % entry).st_uid
+        except OSError:
+            continue
+        if name == "orca" and owner == os.getuid():
+            found.append(int(entry))
+    return found
+
+
 class OrcaScreen(Screen):
     """A screen on which programs find the session's accessibility bus."""
 
@@ -158,7 +170,34 @@ class Orca:
     """The screen reader, with settings of its own: no key echo, so that a typed digit is
     spoken only when the program announces it, and the laptop keyboard layout, in which the
     keypad's keys are left to the program (in the desktop layout Orca takes them for reviewing
-    the screen)."""
+    the screen). Orca 43 and 48 read their settings from a file in the folder given to them;
+    later ones from GSettings only, here GIO's key file in the temporary home."""
+
+    # Orca's settings file, and the same settings in the GSettings schemas of later Orcas.
+    SETTINGS = {
+        "general": {
+            "enableKeyEcho": False,
+            "enableEchoByWord": False,
+            "enableEchoBySentence": False,
+            "keyboardLayout": 2,
+        },
+        "profiles": {"default": {"profile": ["Default", "default"]}},
+        "pronunciations": {},
+        "keybindings": {},
+    }
+    GSETTINGS = [
+        ("org.gnome.Orca.TypingEcho", "typing-echo", "key-echo", "false"),
+        ("org.gnome.Orca.TypingEcho", "typing-echo", "word-echo", "false"),
+        ("org.gnome.Orca.TypingEcho", "typing-echo", "sentence-echo", "false"),
+        ("org.gnome.Orca.Keybindings", "keybindings", "keyboard-layout", "laptop"),
+    ]
+    # Orca says it is about to handle events with words of its own: Orca 43 (Debian 12) the first,
+    # Orca 48 (Debian 13) and 51 (Debian testing) the second. Everything it needs is loaded by
+    # then; on a busy machine that may take a good while.
+    STARTED = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
+    START_TIMEOUT = 600.0
+    # What Orca 43 to 51 say when another Orca of the user runs.
+    OTHER_ORCA = "Another screen reader process is already running"
 
     def __init__(self, screen, log):
         self.screen = screen
@@ -172,19 +211,8 @@ class Orca:
         runtime = os.path.join(self.home, "runtime")
         os.mkdir(prefs)
         os.mkdir(runtime, 0o700)
-        settings = {
-            "general": {
-                "enableKeyEcho": False,
-                "enableEchoByWord": False,
-                "enableEchoBySentence": False,
-                "keyboardLayout": 2,
-            },
-            "profiles": {"default": {"profile": ["Default", "default"]}},
-            "pronunciations": {},
-            "keybindings": {},
-        }
         with open(os.path.join(prefs, "user-settings.conf"), "w", encoding="utf-8") as stream:
-            json.dump(settings, stream)
+            json.dump(self.SETTINGS, stream)
         # speech-dispatcher speaking into ALSA's null device: with no sound device, its default
         # output stops answering after the first few messages, and Orca then waits for it for
         # good. (A synthesizer module that runs `true` did that on speech-dispatcher 0.11 only:
@@ -204,39 +232,70 @@ class Orca:
                 "XDG_CONFIG_HOME": os.path.join(self.home, "config"),
                 "XDG_DATA_HOME": os.path.join(self.home, "data"),
                 "DBUS_SESSION_BUS_ADDRESS": os.environ["DBUS_SESSION_BUS_ADDRESS"],
-                "GSETTINGS_BACKEND": "memory",
+                "GSETTINGS_BACKEND": "keyfile",
             }
         )
-        # Orca starts only where no other Orca of the same user runs, on the whole machine: one
-        # run of this test beside another as the same user waits for the other's Orca to end.
-        deadline = time.monotonic() + OTHER_ORCAS_TIMEOUT
+        command = ["orca", "--debug-file", self.log.path]
+        if not self._write_gsettings(env):
+            command += ["--user-prefs", prefs]
+        # Orca will not start while another Orca of the same user runs anywhere on the machine,
+        # in another session or another chroot (it looks for processes named "orca"): it says
+        # so and exits. Another test run's Orca is waited for, as long as it takes.
+        deadline = time.monotonic() + self.START_TIMEOUT
         while True:
             wait_until(
                 lambda: not other_orcas(),
-                timeout=max(0.0, deadline - time.monotonic()),
+                timeout=max(deadline - time.monotonic(), 0),
                 interval=0.5,
-                what="the other Orcas of this user to end (%s)" % " ".join(other_orcas()),
+                what="this user's other Orca (process %s) to end" % other_orcas(),
             )
-            self.process = subprocess.Popen(
-                ["orca", "--user-prefs", prefs, "--debug-file", self.log.path],
-                env=env,
-                stdin=subprocess.DEVNULL,
-                stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL,
-                start_new_session=True,
-            )
-            # Orca 43 (Debian 12) and Orca 48 (Debian 13) say they are ready in words of their own.
-            started = ("ORCA: Starting ATSPI registry.", "ORCA: Starting Atspi main event loop")
+            mark = self.log.mark()
+            output = os.path.join(self.home, "orca-output.txt")
+            with open(output, "w", encoding="utf-8") as stream:
+                self.process = subprocess.Popen(
+                    command,
+                    env=env,
+                    stdin=subprocess.DEVNULL,
+                    stdout=stream,
+                    stderr=subprocess.STDOUT,
+                    start_new_session=True,
+                )
             ready = self.log.wait_for(
-                lambda lines: any(word in line for line in lines for word in started)
+                lambda lines: any(word in line for line in lines[mark:] for word in self.STARTED)
                 or self.process.poll() is not None,
-                DEFAULT_TIMEOUT,
+                max(deadline - time.monotonic(), 0),
             )
-            if self.process.poll() is not None and other_orcas() and time.monotonic() < deadline:
-                continue  # another Orca started meanwhile, and this one gave way
-            break
-        if not ready or self.process.poll() is not None:
-            raise DriveError("Orca did not start:\n" + "\n".join(self.log.since(0)[-30:]))
+            if ready and self.process.poll() is None:
+                return
+            if self.process.poll() is None:
+                said = "still starting"
+            else:
+                with open(output, encoding="utf-8", errors="replace") as stream:
+                    said = "exited with status %s: %r" % (self.process.returncode, stream.read().strip())
+            # Started at the same moment as another test run's, each Orca may see the other and
+            # both give way: each tries again a moment of its own later.
+            if self.OTHER_ORCA in said and time.monotonic() < deadline:
+                time.sleep(random.uniform(0.5, 3.0))
+                continue
+            raise DriveError("Orca did not start (%s):\n%s" % (said, "\n".join(self.log.since(mark)[-30:])))
+
+    def _write_gsettings(self, env):
+        """Writes the settings into the key file for an Orca that reads GSettings; returns whether
+        this Orca has such schemas."""
+        for schema, name, key, value in self.GSETTINGS:
+            where = "%s:/org/gnome/orca/default/%s/" % (schema, name)
+            result = subprocess.run(
+                ["gsettings", "set", where, key, value],
+                env=env,
+                capture_output=True,
+                text=True,
+                timeout=DEFAULT_TIMEOUT,
+            )
+            if result.returncode != 0:
+                if "No such schema" in result.stderr:
+                    return False
+                raise DriveError("gsettings could not set %s %s: %s" % (where, key, result.stderr))
+        return True
 
     def stop(self):
         stop_process(self.process, timeout=10)
@@ -285,13 +344,21 @@ STEPS = [
     ("5",        "5",   False, None),  # typed: the entry it starts
     ("alt+Down", "5",   True,  None),
     ("Down",     "6",   False, None),  # in the open list
-    ("Return",   "6",   False, None),
+    ("Return",   "6",   False, None),  # said twice on Qt 6.11 (see spoken_times)
     ("alt+Down", "6",   True,  None),
     ("Escape",   "6",   False, None),
     ("F4",       "6",   True,  None),
     ("Down",     "7",   False, None),
     ("Escape",   "6",   False, None),  # the entry taken before stays
 ]
+
+
+def spoken_times(key):
+    """How often the step's entry is heard. On Qt 6.11 (with Orca 51) Return, which takes the
+    highlighted entry, gives the focus back to the field before the field takes the entry: Orca
+    then says the field with its new name and the entry once more for the change of selection
+    ("6 combo box", "down", "6"), as it does for Qt's own combo box there."""
+    return 2 if key == "Return" and OPTIONS.qt_version >= (6, 11) else 1
 
 
 class SpokenEntriesTest(unittest.TestCase):
@@ -339,7 +406,8 @@ class SpokenEntriesTest(unittest.TestCase):
             with self.subTest(step=number, key=key, said=said):
                 for other in ENTRIES:
                     spoken = sum(names(u, other) for u in said)
-                    self.assertEqual(spoken, 1 if other == entry else 0, "times entry %s was spoken" % other)
+                    wanted = spoken_times(key) if other == entry else 0
+                    self.assertEqual(spoken, wanted, "times entry %s was spoken" % other)
                 # Qt 6.5 and later move the focus straight to the highlighted entry as the list
                 # opens, and Orca then names the entry alone; the list itself only when nothing
                 # in it is highlighted. Qt 6.4 announces the list first.
@@ -367,19 +435,21 @@ def main():
     inner += ["--qt-version", args.qt_version]
     if OPTIONS.log:
         inner += ["--log", OPTIONS.log]
-    env = {
-        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
-        "LANG": "C.UTF-8",
-        "HOME": os.environ.get("HOME", "/tmp"),
-        # The tests' own driver, as CTest found it.
-        "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
-    }
-    # The accessibility bus the session starts puts its socket in the runtime folder, or in the
-    # home folder's cache where there is none: one of the session's own keeps apart two runs at once
-    # by the same user.
+    # The session's own runtime folder, where the accessibility bus it starts puts its socket:
+    # without one that is ~/.cache/at-spi/bus, shared with every other run of the same user, and
+    # the first run to end takes the others' bus away.
     with tempfile.TemporaryDirectory(prefix="orca-session-") as runtime:
-        env["XDG_RUNTIME_DIR"] = runtime
-        sys.exit(subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=600).returncode)
+        env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "LANG": "C.UTF-8",
+            "HOME": os.environ.get("HOME", "/tmp"),
+            "XDG_RUNTIME_DIR": runtime,
+            # The tests' own driver, as CTest found it.
+            "PYTHONPATH": os.environ.get("PYTHONPATH", ""),
+        }
+        # Within CTest's limit, which leaves room for waiting on another run's Orca.
+        status = subprocess.run(["dbus-run-session", "--", *inner, *rest], env=env, timeout=880).returncode
+    sys.exit(status)
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 #include "shared/Geometry.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <map>
+#include <optional>
 
 const String SystemChineseFace = QStringLiteral("宋体");
 
@@ -23,30 +25,50 @@ constexpr int DesignPixelsPerInch = 96;
 constexpr double LowestScreenPixelsPerInch = 24;
 constexpr double HighestScreenPixelsPerInch = 480;
 
-// The installed face Qt would use for a face name: the name itself when installed, otherwise its
-// first installed substitute; the name unchanged when there is none. Qt, given a face that is not
-// installed, asks fontconfig for a sorted list of every face before it tries the substitutes;
-// asking for the installed face gives the same glyphs without that. Faces are installed or
-// removed only between runs, so each name is looked up once.
+// A family as Qt names it where two foundries make a face of the same name, "Nimbus Sans [UKWN]",
+// without the foundry: Qt 6.4 fails on such a name in a font's list of families.
+String withoutFoundry(const String& family) {
+    const qsizetype bracket = family.indexOf(QStringLiteral(" ["));
+    return bracket < 0 ? family : family.left(bracket);
+}
+
+// The installed face to draw a face name in: the name itself when installed, otherwise its first
+// installed substitute. Qt, given a face that is not installed, asks fontconfig for a sorted list
+// of every face before it tries the substitutes; asking for the installed face gives the same
+// glyphs without that. Where neither is installed, the face Qt matches to the name alone, or the
+// system's face for ordinary text if that is none: a name left in a font's list of families that
+// is not installed makes Qt take the list's next face, the Chinese one, for Latin text too. Faces
+// are installed or removed only between runs, so each name is looked up once.
 String installedFace(const String& name) {
     static std::map<String, String> resolved;
     if (const auto found = resolved.find(name); found != resolved.end()) {
         return found->second;
     }
-    const QStringList installed = QFontDatabase::families();
-    String face = name;
-    for (const QString& candidate : QStringList{name} + QFont::substitutes(name)) {
+    QStringList installed;
+    for (const QString& family : QFontDatabase::families()) {
+        installed.append(withoutFoundry(family));
+    }
+    const auto installedName = [&](const QString& candidate) -> std::optional<String> {
         const auto match =
             std::find_if(installed.begin(), installed.end(), [&](const QString& family) {
                 return family.compare(candidate, Qt::CaseInsensitive) == 0;
             });
-        if (match != installed.end()) {
-            face = *match;
+        return match != installed.end() ? std::optional<String>(*match) : std::nullopt;
+    };
+    std::optional<String> face;
+    for (const QString& candidate : QStringList{name} + QFont::substitutes(name)) {
+        if ((face = installedName(candidate))) {
             break;
         }
     }
-    resolved.emplace(name, face);
-    return face;
+    if (!face) {
+        face = installedName(withoutFoundry(QFontInfo(QFont(name)).family()));
+    }
+    if (!face) {
+        face = withoutFoundry(QFontDatabase::systemFont(QFontDatabase::GeneralFont).family());
+    }
+    resolved.emplace(name, *face);
+    return *face;
 }
 
 }  // namespace

@@ -93,15 +93,16 @@ QPoint TForm::placeOnScreen() const {
 // Any other size was chosen by the user or the window manager (maximised, full screen, tiled,
 // dragged) and holds: asking for ours back would make the window manager drop its state. Position
 // and size are set together: a bare resize sends the position Qt last saw, which while the window
-// manager reparents the window can be a passing one, and the window would jump there.
+// manager reparents the window can be a passing one, and the window would jump there. The frame
+// is the window's own account of it: the widget's copy is not renewed on Qt 6.11 when Wayland's
+// title bar, drawn by Qt, comes after the window is shown.
 void TForm::fitOuterSize() {
-    if (!isVisible()) {
+    const QWindow* window = windowHandle();
+    if (!isVisible() || window == nullptr) {
         return;
     }
-    const QRect frame = frameGeometry();
+    const QMargins margins = window->frameMargins();
     const QRect client = geometry();
-    const QMargins margins(client.left() - frame.left(), client.top() - frame.top(),
-                           frame.right() - client.right(), frame.bottom() - client.bottom());
     if (margins == appliedMargins_) {
         return;
     }

@@ -1,7 +1,7 @@
 """The screens the program is driven on: a real X server, or weston on one.
 
-The X screen is Xvfb, with openbox when a window manager is wanted; xdotool moves the pointer
-and presses keys, and ImageMagick's `import` takes screenshots (it captures popups, which
+The X screen is Xvfb, with openbox when a window manager is wanted; xdotool moves the pointer,
+keys are pressed through the XTest extension, and ImageMagick's `import` takes screenshots (it captures popups, which
 `xwd -root` paints black). weston is shown in a window on such an Xvfb screen: xdotool and
 `import` work there as before.
 """
@@ -17,6 +17,7 @@ from .images import Image
 from .processes import DEFAULT_TIMEOUT, DriveError, Started, start_quietly, stop_process, wait_until
 from .programs import Program, WaylandProgram
 from .weston_scene import WaylandView
+from .xlib import press_keys
 
 
 class Screen(Started):
@@ -178,10 +179,11 @@ class Screen(Started):
         self.xdotool("click", "1")
 
     def key(self, *keys):
-        self.xdotool("key", "--delay", "20", *keys)
+        press_keys(self.display, keys)
 
     def type(self, text):
-        self.xdotool("type", "--delay", "20", text)
+        """Types text made of characters that each have a key of their own, as digits do."""
+        press_keys(self.display, list(text))
 class WaylandScreen(Screen):
     """A Wayland compositor (weston) for the program, shown on a virtual X screen of its own.
 

@@ -7,8 +7,12 @@ class WaylandView:
     """One surface in weston's scene graph: its role, its client's PID, what weston says of it
     and its rectangle (x, y, width, height) on the output."""
 
+    # weston 10 and 14: "View 3 (role xdg_toplevel, PID 7, surface ID 12, top-level window 'Form1'
+    # of picturelist, 0x55d0c8a0):"; weston 16: "View 4-1-1 (role xdg_toplevel, PID 7, 'top-level
+    # window 'Form1' of picturelist'):".
     _HEAD = re.compile(
-        r"^\s*View \d+ \(role (?P<role>[^,]+), PID (?P<pid>\d+), surface ID \d+, (?P<what>.*), 0x[0-9a-f]+\):$"
+        r"^\s*View [\d-]+ \(role (?P<role>[^,]+), PID (?P<pid>\d+), "
+        r"(?:surface ID \d+, (?P<what>.*), 0x[0-9a-f]+|'(?P<quoted>.*)')\):$"
     )
     _POSITION = re.compile(r"^\s*position: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)$")
     _OPAQUE = re.compile(r"^\s*\[opaque: \((-?\d+), (-?\d+)\) -> \((-?\d+), (-?\d+)\)\]$")
@@ -27,7 +31,8 @@ class WaylandView:
         for line in text.splitlines():
             head = cls._HEAD.match(line)
             if head:
-                views.append(cls(head["role"], int(head["pid"]), head["what"]))
+                what = head["what"] if head["what"] is not None else head["quoted"]
+                views.append(cls(head["role"], int(head["pid"]), what))
                 continue
             position = cls._POSITION.match(line)
             if position and views and views[-1].rect is None:
