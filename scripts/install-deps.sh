@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs, through apt-get, whatever is missing on a Debian 12 or 13 machine for one purpose:
+# Installs, through apt-get, whatever is missing on a Debian 12, 13 or testing machine for one purpose:
 #   run   building and running the program: debian/control's Build-Depends but the unit tests'
 #         (Debian's nocheck build profile) and the package's Recommends (the caption's Chinese
 #         face, Qt's Wayland plugin); on a machine without a display, also what the run command's
@@ -42,7 +42,8 @@ field_packages() {
 
 # The names of the packages apt-get would install, asked without root.
 planned() {
-    apt-get --simulate --quiet "$@" 2>/dev/null | sed -n 's/^Inst \([^ ]*\).*/\1/p'
+    plan=$(apt-get --simulate --quiet "$@" 2>/dev/null) || return 1
+    printf '%s\n' "$plan" | sed -n 's/^Inst \([^ ]*\).*/\1/p'
 }
 
 # Those of the named packages that are not installed.

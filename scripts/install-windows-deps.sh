@@ -1,6 +1,6 @@
 #!/bin/sh
 # Installs, through apt-get, whatever is missing for the Windows build and its checks on a Debian
-# 12 or 13 machine: the mingw-w64 cross compilers (the -posix ones, whose C++ runtime has threads),
+# 12, 13 or testing machine: the mingw-w64 cross compilers (the -posix ones, whose C++ runtime has threads),
 # their binutils, NSIS for the installer, GoogleTest's sources for the layer's unit tests, and Wine
 # with its 32-bit half to run both executables, the fonts and the Chinese locale the checks run
 # in. Does nothing when everything is already there.
@@ -32,6 +32,11 @@ missing_of() {
 # shellcheck disable=SC2086
 missing=$(missing_of $toolchain $checks $wine)
 [ -z "$missing" ] && exit 0
+# Where this release carries no Wine and the toolchain is there, there is nothing to install.
+# shellcheck disable=SC2086
+if ! apt-cache show --no-all-versions wine64 >/dev/null 2>&1 && [ -z "$(missing_of $toolchain)" ]; then
+    exit 0
+fi
 
 if [ "$(id -u)" -eq 0 ]; then
     sudo=""
