@@ -1,12 +1,14 @@
 #include "definition/PropertyValues.h"
 
-#include "core/Exception.h"
+#include "core/Loadable.h"
 
 #include <QFile>
 #include <QImage>
 #include <QMetaProperty>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 #include "shared/PictureDecoding.h"
 
@@ -103,14 +105,13 @@ void writeSetting(QObject& target, const shared::Setting& setting, const shared:
     }
     const QMetaProperty property = meta->property(index);
     QVariant value = toValue(property, setting, scale);
-    // A setter of ours that refuses the value raises Exception. QtCore is built with exception
-    // tables, so the error unwinds through QMetaProperty::write to here.
-    try {
-        if (!property.write(&target, value)) {
-            setting.where.fail("cannot be set from a window definition");
+    if (!property.write(&target, value)) {
+        setting.where.fail("cannot be set from a window definition");
+    }
+    if (auto* refusing = dynamic_cast<TRefusingSettings*>(&target)) {
+        if (const std::optional<String> refusal = refusing->takeRefusal()) {
+            setting.where.fail(refusal->toStdString());
         }
-    } catch (const Exception& error) {
-        setting.where.fail(error.Message().toStdString());
     }
 }
 

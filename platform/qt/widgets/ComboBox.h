@@ -14,12 +14,12 @@
 
 class DropDownList;
 
-class TComboBox : public QComboBox, public TLoadable {
+class TComboBox : public QComboBox, public TLoadable, public TRefusingSettings {
     Q_OBJECT
     // The row height scales with the window's other lengths on a screen of another resolution.
     Q_CLASSINFO("DesignLengths", "ItemHeight")
     Q_PROPERTY(TComboBoxStyle Style READ drawingStyle WRITE setDrawingStyle)
-    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE SetItemHeight)
+    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE loadItemHeight)
     Q_PROPERTY(QStringList Items READ itemTexts WRITE setItemTexts)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
     Q_PROPERTY(QString Text READ Text WRITE SetText)
@@ -41,6 +41,9 @@ public:
     bool ownerDraws() const { return drawingStyle_ == csOwnerDrawVariable; }
     int ItemHeight() const { return itemHeight_; }
     void SetItemHeight(int height);
+    void loadItemHeight(int height) {
+        refusable([&] { SetItemHeight(height); });
+    }
     TStrings& Items() { return *items_; }
     const TStrings& Items() const { return *items_; }
     QStringList itemTexts() const;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Color.h"
+#include "core/Loadable.h"
 #include "graphics/Pictures.h"
 
 #include <QLabel>
@@ -55,15 +56,15 @@ protected:
 };
 
 // A row of equally sized pictures, each with a one-bit mask, loaded from one strip.
-class TImageList : public QObject {
+class TImageList : public QObject, public TRefusingSettings {
     Q_OBJECT
-    Q_PROPERTY(int Width READ Width WRITE SetWidth)
-    Q_PROPERTY(int Height READ Height WRITE SetHeight)
+    Q_PROPERTY(int Width READ Width WRITE loadWidth)
+    Q_PROPERTY(int Height READ Height WRITE loadHeight)
     Q_PROPERTY(bool Masked READ Masked WRITE SetMasked)
     Q_PROPERTY(TColor BkColor READ BkColor WRITE SetBkColor)
-    Q_PROPERTY(int AllocBy READ AllocBy WRITE SetAllocBy)
+    Q_PROPERTY(int AllocBy READ AllocBy WRITE loadAllocBy)
     // Set last: the strip is cut into pictures of the size set before it.
-    Q_PROPERTY(QImage Bitmap READ strip WRITE setStrip)
+    Q_PROPERTY(QImage Bitmap READ strip WRITE loadStrip)
 
 public:
     explicit TImageList(QObject* parent = nullptr);
@@ -81,6 +82,19 @@ public:
     void SetAllocBy(int allocBy);
     QImage strip() const;
     void setStrip(const QImage& strip);
+    // The loader's way in to the settings above that can refuse a value.
+    void loadWidth(int width) {
+        refusable([&] { SetWidth(width); });
+    }
+    void loadHeight(int height) {
+        refusable([&] { SetHeight(height); });
+    }
+    void loadAllocBy(int allocBy) {
+        refusable([&] { SetAllocBy(allocBy); });
+    }
+    void loadStrip(const QImage& strip) {
+        refusable([&] { setStrip(strip); });
+    }
 
     int Count() const { return static_cast<int>(pictures_.size()); }
     // Sizes the bitmap to the pictures' size, starting from white, and draws the picture through
