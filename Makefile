@@ -29,9 +29,10 @@ program: deps-run
 	cmake --preset default
 	cmake --build --preset program -j$(JOBS)
 
+# What the Linux builds and their tests need; the Windows build's toolchain and Wine come with
+# `make windows`, which `make test` builds.
 deps:
 	@scripts/install-deps.sh test
-	@scripts/install-windows-deps.sh
 
 deps-run:
 	@scripts/install-deps.sh run
