@@ -263,6 +263,39 @@ TEST(Form, AnErrorInOnShowIsReportedAndTheWindowStillShown) {
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
 }
 
+// An error in OnClosed is reported like any handler's; a window that goes with its form object
+// tells nothing, as the object is no longer there to hear it.
+TEST(Form, OnClosedFiresWhenTheWindowIsClosedNotWhenTheFormGoes) {
+    std::vector<String> errors;
+    SetHandlerErrorReporter([&](const String& message) { errors.push_back(message); });
+    int closings = 0;
+    {
+        TForm form;
+        form.OnClosed = [&] {
+            ++closings;
+            throw Exception("close failed");
+        };
+        form.Close();
+        EXPECT_EQ(form.Handle(), nullptr);
+    }
+    EXPECT_EQ(closings, 1);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0], String("close failed"));
+
+    HWND window = nullptr;
+    {
+        TForm form;
+        form.adopt(std::make_unique<TComboBox>(&form))->Loaded();
+        form.OnClosed = [&] {
+            ++closings;
+        };
+        window = form.Handle();
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(closings, 1);
+    SetHandlerErrorReporter(nullptr);
+}
+
 TEST(ImageBox, ShowsItsPictureUnscaledAtTheTopLeftClippedOnTheWindowColour) {
     TForm form;
     auto* image = form.adopt(std::make_unique<TImage>(&form));

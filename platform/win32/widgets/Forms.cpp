@@ -33,6 +33,14 @@ TForm::TForm() : TWinControl(nullptr), fontHandle_(std::make_unique<FontHandle>(
 
 TForm::~TForm() {
     components_.clear();
+    // The window goes while the form's members are still there, and with nothing left to tell:
+    // its procedure no longer finds the object being destroyed.
+    OnClosed = nullptr;
+    if (HWND window = Handle(); window != nullptr) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        setHandle(nullptr);
+        DestroyWindow(window);
+    }
 }
 
 void TForm::SetCaption(const String& caption) {
@@ -126,7 +134,7 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
         case WM_NCDESTROY:
             setHandle(nullptr);
             if (OnClosed) {
-                OnClosed();
+                Dispatch([this] { OnClosed(); });
             }
             return 0;
         default:
