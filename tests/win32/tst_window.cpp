@@ -127,6 +127,17 @@ TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndThePresetKept) {
         << "what the handler set before it failed stands, as with any handler";
 }
 
+TEST_F(ListWindow, ANewFontReachesTheControlsBeforeTheOneTheyHadIsReleased) {
+    list->Loaded();
+    TFont font = form.Font();
+    font.SetHeight(font.Height() * 2);
+    form.SetFont(font);
+    const auto shown = reinterpret_cast<HFONT>(SendMessageW(list->Handle(), WM_GETFONT, 0, 0));
+    EXPECT_EQ(shown, form.fontHandle());
+    LOGFONTW described{};
+    EXPECT_NE(GetObjectW(shown, sizeof(described), &described), 0) << "the font still exists";
+}
+
 TEST_F(ListWindow, TheCanvasIsPreparedForEachRequestByItsState) {
     list->Loaded();
     struct Case {

@@ -7,6 +7,8 @@
 #include "graphics/SystemColors.h"
 #include "widgets/WindowClass.h"
 
+#include <utility>
+
 namespace {
 
 LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -54,8 +56,15 @@ void TForm::SetColor(TColor color) {
 }
 
 void TForm::SetFont(const TFont& font) {
+    auto handle = std::make_unique<FontHandle>(font);
     font_ = font;
-    fontHandle_ = std::make_unique<FontHandle>(font_);
+    // The controls show their text in the window's font: they get the new one before the one
+    // they were given is let go.
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(handle->get()), TRUE);
+    }
+    fontHandle_ = std::move(handle);
 }
 
 HFONT__* TForm::fontHandle() const {
