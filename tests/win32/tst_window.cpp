@@ -127,6 +127,18 @@ TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndThePresetKept) {
         << "what the handler set before it failed stands, as with any handler";
 }
 
+TEST_F(ListWindow, TheFieldKeepsTheHeightItsOwnerMeasured) {
+    answer = 30;
+    list->Loaded();
+    // Wine reports the field two pixels higher than it was set to.
+    EXPECT_GE(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 30)
+        << "not cut to the room the 22 pixels of the closed control leave";
+    RECT closed{};
+    GetWindowRect(list->Handle(), &closed);
+    EXPECT_GT(closed.bottom - closed.top, 30) << "the closed control grows to hold it";
+    EXPECT_EQ(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, 0, 0), 30);
+}
+
 TEST_F(ListWindow, ANewFontReachesTheControlsBeforeTheOneTheyHadIsReleased) {
     list->Loaded();
     TFont font = form.Font();
