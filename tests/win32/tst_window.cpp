@@ -115,7 +115,7 @@ TEST_F(ListWindow, AddObjectMeasuresBeforeTheObjectIsAttachedAndKeepsTheAnswer) 
     EXPECT_THROW(list->Items().Objects(-1), Exception);
 }
 
-TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndThePresetKept) {
+TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndWhatItSetBeforeFailingStands) {
     list->OnMeasureItem = [](TWinControl*, int, int& height) {
         height = 99;
         throw Exception("measuring failed");
