@@ -1,6 +1,6 @@
-# The native Windows build: the layer over user32, gdi32, comctl32 and msimg32, the program from
-# the same src/, its definition and pictures carried as resources, and the layer's unit tests
-# run under Wine. Configured through the windows-i686 and windows-x86_64 presets.
+# The native Windows build: the layer over user32, gdi32 and comctl32, the program from the same
+# src/, its definition and pictures carried as resources, and the layer's unit tests run under
+# Wine. Configured through the windows-i686 and windows-x86_64 presets.
 
 enable_language(RC)
 add_compile_options(-Wall -Wextra -Wpedantic)
@@ -37,7 +37,7 @@ add_subdirectory(platform/shared)
 target_compile_options(platform_shared PRIVATE -Wno-restrict)
 add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
 target_include_directories(platform PUBLIC platform/win32)
-target_link_libraries(platform PUBLIC platform_shared comctl32 msimg32 gdi32 user32)
+target_link_libraries(platform PUBLIC platform_shared comctl32 gdi32 user32)
 
 # The window definition and its pictures, carried as RCDATA resources named by their path under
 # resources/ (Windows keeps resource names in capitals and looks them up without regard to case).

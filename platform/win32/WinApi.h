@@ -1,13 +1,8 @@
-// The Windows API as the layer's sources see it: Unicode functions, no min/max macros, and none
-// of the function-name macros that would rename the class library's own members.
+// The Windows API as the layer's sources see it: no min/max macros, and none of the
+// function-name macros that would rename the class library's own members. The build defines
+// UNICODE for every unit, so that the names without A or W are the Unicode ones.
 #pragma once
 
-#ifndef UNICODE
-#define UNICODE
-#endif
-#ifndef _UNICODE
-#define _UNICODE
-#endif
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif

@@ -56,9 +56,18 @@ TEST(ImageList, AnIndexTheListDoesNotHoldLeavesTheBitmapAsItWas) {
     const Strip strip;
     list.setStrip(strip.bitmap, strip.opaque);
     for (const int index : {-1, 2}) {
-        TBitmap bitmap;
-        list.GetBitmap(index, &bitmap);
-        EXPECT_TRUE(bitmap.Empty()) << index;
+        SCOPED_TRACE(index);
+        TBitmap empty;
+        list.GetBitmap(index, &empty);
+        EXPECT_TRUE(empty.Empty());
+        // Neither resized to the pictures' 4 x 2 nor painted white.
+        TBitmap held;
+        held.SetSize(3, 3);
+        held.pixels()[4] = 0x123456U;
+        list.GetBitmap(index, &held);
+        EXPECT_EQ(held.Width(), 3);
+        EXPECT_EQ(held.Height(), 3);
+        EXPECT_EQ(held.pixel(1, 1), 0x123456U);
     }
     list.GetBitmap(0, nullptr);
 }

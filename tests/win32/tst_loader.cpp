@@ -127,7 +127,7 @@ TEST(Loader, TheSmallDefinitionLoads) {
     EXPECT_NE(form.Label1, nullptr);
 }
 
-TEST_P(FaultyDefinition, IsReportedWithItsPlaceAndLeavesNoHandlerBound) {
+TEST_P(FaultyDefinition, IsReportedWithItsPlace) {
     const Fault& fault = GetParam();
     std::string definition = SmallDefinition;
     const std::size_t at = definition.find(fault.from);

@@ -115,7 +115,7 @@ TEST_F(ListWindow, AddObjectMeasuresBeforeTheObjectIsAttachedAndKeepsTheAnswer) 
     EXPECT_THROW(list->Items().Objects(-1), Exception);
 }
 
-TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndThePresetKept) {
+TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndWhatItSetBeforeFailingStands) {
     list->OnMeasureItem = [](TWinControl*, int, int& height) {
         height = 99;
         throw Exception("measuring failed");
@@ -125,6 +125,29 @@ TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndThePresetKept) {
     EXPECT_EQ(errors.front(), String("measuring failed"));
     EXPECT_EQ(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, 0, 0), 99)
         << "what the handler set before it failed stands, as with any handler";
+}
+
+TEST_F(ListWindow, TheFieldKeepsTheHeightItsOwnerMeasured) {
+    answer = 30;
+    list->Loaded();
+    // Wine reports the field two pixels higher than it was set to.
+    EXPECT_GE(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 30)
+        << "not cut to the room the 22 pixels of the closed control leave";
+    RECT closed{};
+    GetWindowRect(list->Handle(), &closed);
+    EXPECT_GT(closed.bottom - closed.top, 30) << "the closed control grows to hold it";
+    EXPECT_EQ(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, 0, 0), 30);
+}
+
+TEST_F(ListWindow, ANewFontReachesTheControlsBeforeTheOneTheyHadIsReleased) {
+    list->Loaded();
+    TFont font = form.Font();
+    font.SetHeight(font.Height() * 2);
+    form.SetFont(font);
+    const auto shown = reinterpret_cast<HFONT>(SendMessageW(list->Handle(), WM_GETFONT, 0, 0));
+    EXPECT_EQ(shown, form.fontHandle());
+    LOGFONTW described{};
+    EXPECT_NE(GetObjectW(shown, sizeof(described), &described), 0) << "the font still exists";
 }
 
 TEST_F(ListWindow, TheCanvasIsPreparedForEachRequestByItsState) {
@@ -261,6 +284,39 @@ TEST(Form, AnErrorInOnShowIsReportedAndTheWindowStillShown) {
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_EQ(errors[0], String("show failed"));
     EXPECT_TRUE(IsWindowVisible(form.Handle()));
+}
+
+// An error in OnClosed is reported like any handler's; a window that goes with its form object
+// tells nothing, as the object is no longer there to hear it.
+TEST(Form, OnClosedFiresWhenTheWindowIsClosedNotWhenTheFormGoes) {
+    std::vector<String> errors;
+    SetHandlerErrorReporter([&](const String& message) { errors.push_back(message); });
+    int closings = 0;
+    {
+        TForm form;
+        form.OnClosed = [&] {
+            ++closings;
+            throw Exception("close failed");
+        };
+        form.Close();
+        EXPECT_EQ(form.Handle(), nullptr);
+    }
+    EXPECT_EQ(closings, 1);
+    ASSERT_EQ(errors.size(), 1U);
+    EXPECT_EQ(errors[0], String("close failed"));
+
+    HWND window = nullptr;
+    {
+        TForm form;
+        form.adopt(std::make_unique<TComboBox>(&form))->Loaded();
+        form.OnClosed = [&] {
+            ++closings;
+        };
+        window = form.Handle();
+    }
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_EQ(closings, 1);
+    SetHandlerErrorReporter(nullptr);
 }
 
 TEST(ImageBox, ShowsItsPictureUnscaledAtTheTopLeftClippedOnTheWindowColour) {

@@ -14,12 +14,12 @@ namespace {
 // Posted when an error waits for its box: the box runs a message loop of its own, which must
 // not start inside a paint or a measuring request. Posted to a window of the application's own,
 // so that the loops of menus, of moving the window and of other boxes deliver it too.
-constexpr UINT ShowErrorsMessage = WM_APP + 1;
+constexpr UINT ShowErrorMessage = WM_APP + 1;
 
 LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* application = WindowObject<TApplication>(window, message, lParam);
-    if (message == ShowErrorsMessage && application != nullptr) {
-        application->showPendingErrors();
+    if (message == ShowErrorMessage && application != nullptr) {
+        application->showPendingError();
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -104,25 +104,24 @@ String TApplication::Title() const {
 
 void TApplication::HandleException(const String& message) {
     OutputDebugStringW((message + "\n").c_str());
-    // Only one error box is open at a time; errors raised while it is open are not shown.
-    if (errorBoxOpen_ || !pendingErrors_.empty()) {
+    // One error box at a time: an error raised while one waits for its box or is shown in it is
+    // not shown.
+    if (pendingError_) {
         return;
     }
-    pendingErrors_.push_back(message);
+    pendingError_ = message;
     if (messageWindow_ != nullptr) {
-        PostMessageW(messageWindow_, ShowErrorsMessage, 0, 0);
+        PostMessageW(messageWindow_, ShowErrorMessage, 0, 0);
     }
 }
 
-void TApplication::showPendingErrors() {
-    while (!pendingErrors_.empty()) {
-        const String message = pendingErrors_.front();
-        errorBoxOpen_ = true;
-        HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
-        MessageBoxW(owner, message.c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
-        errorBoxOpen_ = false;
-        pendingErrors_.pop_front();
+void TApplication::showPendingError() {
+    if (!pendingError_) {
+        return;
     }
+    HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
+    MessageBoxW(owner, pendingError_->c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+    pendingError_.reset();
 }
 
 void TApplication::ShowException(const std::exception& error) {

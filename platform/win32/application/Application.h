@@ -5,9 +5,9 @@
 #include "application/FormLoader.h"
 #include "widgets/Forms.h"
 
-#include <deque>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TApplication {
@@ -46,16 +46,16 @@ public:
     // The program's name, the error box's title.
     String Title() const;
 
-    // Shows the errors handlers have raised since the last box, one box at a time.
-    void showPendingErrors();
+    // Shows the error a handler raised, if one waits for its box.
+    void showPendingError();
 
 private:
     void adopt(std::unique_ptr<TForm> form);
 
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
-    std::deque<String> pendingErrors_;
-    bool errorBoxOpen_ = false;
+    // The error waiting for its box or shown in it.
+    std::optional<String> pendingError_;
     HWND__* messageWindow_ = nullptr;
 };
 

@@ -53,25 +53,28 @@ bool sameName(std::string_view a, std::string_view b) {
 // The definition of the form class among the program's data: the .json resource whose class it
 // names.
 std::string_view definitionOf(const std::string& formClass) {
+    std::vector<std::string_view> definitions;
     for (const std::string& name : Resources::Names()) {
         if (name.size() < 5 || !sameName(std::string_view(name).substr(name.size() - 5), ".json")) {
             continue;
         }
-        const std::optional<std::string_view> text = Resources::Find(name);
-        if (!text) {
-            continue;
+        if (const std::optional<std::string_view> text = Resources::Find(name)) {
+            definitions.push_back(*text);
         }
+    }
+    // The only definition is read as it is, so that a fault in it is reported with its place.
+    if (definitions.size() == 1) {
+        return definitions.front();
+    }
+    for (const std::string_view text : definitions) {
         try {
-            const shared::json::Value root = shared::json::parse(*text);
+            const shared::json::Value root = shared::json::parse(text);
             if (const shared::json::Value* named = root.find("class");
                 named != nullptr && named->toText() == formClass) {
-                return *text;
+                return text;
             }
         } catch (const shared::json::ParseError&) {
-            // Read again, with the place of the fault, once it is known to be the only one.
-            if (Resources::Names().size() == 1) {
-                return *text;
-            }
+            // Not JSON: the definition of no class.
         }
     }
     throw Exception(String::fromUtf8("The program carries no window definition of " + formClass));

@@ -3,14 +3,30 @@
 #include "WinApi.h"
 #include "core/String.h"
 
+#include <exception>
+#include <utility>
+
 namespace {
 
-BOOL CALLBACK noteName(HMODULE /*module*/, LPCWSTR /*type*/, LPWSTR name, LONG_PTR names) {
-    // Resources named by number carry nothing the program reads by name.
-    if (!IS_INTRESOURCE(name)) {
-        reinterpret_cast<std::vector<std::string>*>(names)->push_back(String(name).toUtf8());
+// The names found so far, and the error that stopped the search, if one did.
+struct NameSearch {
+    std::vector<std::string> names;
+    std::exception_ptr error;
+};
+
+BOOL CALLBACK noteName(HMODULE /*module*/, LPCWSTR /*type*/, LPWSTR name, LONG_PTR search) {
+    auto& found = *reinterpret_cast<NameSearch*>(search);
+    // No exception may pass through Windows' code back to the caller: it is kept for after.
+    try {
+        // Resources named by number carry nothing the program reads by name.
+        if (!IS_INTRESOURCE(name)) {
+            found.names.push_back(String(name).toUtf8());
+        }
+        return TRUE;
+    } catch (...) {
+        found.error = std::current_exception();
+        return FALSE;
     }
-    return TRUE;
 }
 
 }  // namespace
@@ -34,10 +50,13 @@ std::optional<std::string_view> Find(std::string_view name) {
 }
 
 std::vector<std::string> Names() {
-    std::vector<std::string> names;
+    NameSearch search;
     EnumResourceNamesW(GetModuleHandleW(nullptr), RT_RCDATA, noteName,
-                       reinterpret_cast<LONG_PTR>(&names));
-    return names;
+                       reinterpret_cast<LONG_PTR>(&search));
+    if (search.error) {
+        std::rethrow_exception(search.error);
+    }
+    return std::move(search.names);
 }
 
 }  // namespace Resources

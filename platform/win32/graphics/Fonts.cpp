@@ -14,8 +14,9 @@ namespace {
 constexpr int PointsPerInch = 72;
 constexpr int DesignPixelsPerInch = 96;
 
+// Called from Windows' code, which no exception may pass through: this one raises none.
 int CALLBACK noteFace(const LOGFONTW* /*font*/, const TEXTMETRICW* /*metrics*/, DWORD /*type*/,
-                      LPARAM found) {
+                      LPARAM found) noexcept {
     *reinterpret_cast<bool*>(found) = true;
     return 0;
 }

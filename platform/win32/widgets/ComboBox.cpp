@@ -269,6 +269,10 @@ bool TComboBox::parentMessage(unsigned message, std::uintptr_t /*wParam*/, std::
             const int height =
                 ownerDraws() ? measureItem(static_cast<int>(item.itemID)) : itemHeight_;
             item.itemHeight = static_cast<UINT>(std::max(1, height));
+            if (item.itemID == static_cast<UINT>(-1)) {
+                // The field keeps the height its owner measured, whatever room the frame leaves.
+                fieldHeight_ = static_cast<int>(item.itemHeight);
+            }
             result = TRUE;
             return true;
         }

@@ -130,7 +130,7 @@ bool TLabel::parentMessage(unsigned message, std::uintptr_t wParam, std::intptr_
 }
 
 TImageList::TImageList() {
-    recreate();
+    recreate(width_, height_, masked_, allocBy_);
 }
 
 TImageList::~TImageList() {
@@ -139,16 +139,22 @@ TImageList::~TImageList() {
     }
 }
 
-void TImageList::recreate() {
+void TImageList::recreate(int width, int height, bool masked, int allocBy) {
+    // Pictures kept at 24 bits with a one-bit mask beside them. Where Windows cannot make the
+    // new list, the old one stays with its settings.
+    _IMAGELIST* list =
+        ImageList_Create(width, height, ILC_COLOR24 | (masked ? ILC_MASK : 0U), allocBy, allocBy);
+    if (list == nullptr) {
+        throw Exception("Cannot create the image list");
+    }
     if (list_ != nullptr) {
         ImageList_Destroy(list_);
     }
-    // Pictures kept at 24 bits with a one-bit mask beside them.
-    list_ = ImageList_Create(width_, height_, ILC_COLOR24 | (masked_ ? ILC_MASK : 0U), allocBy_,
-                             allocBy_);
-    if (list_ == nullptr) {
-        throw Exception("Cannot create the image list");
-    }
+    list_ = list;
+    width_ = width;
+    height_ = height;
+    masked_ = masked;
+    allocBy_ = allocBy;
 }
 
 void TImageList::keepSizeOfPicturesHeld() const {
@@ -162,8 +168,7 @@ void TImageList::SetWidth(int width) {
     if (width < 1) {
         throw Exception("Invalid image list width");
     }
-    width_ = width;
-    recreate();
+    recreate(width, height_, masked_, allocBy_);
 }
 
 void TImageList::SetHeight(int height) {
@@ -171,20 +176,17 @@ void TImageList::SetHeight(int height) {
     if (height < 1) {
         throw Exception("Invalid image list height");
     }
-    height_ = height;
-    recreate();
+    recreate(width_, height, masked_, allocBy_);
 }
 
 void TImageList::SetMasked(bool masked) {
     keepSizeOfPicturesHeld();
-    masked_ = masked;
-    recreate();
+    recreate(width_, height_, masked, allocBy_);
 }
 
 void TImageList::SetAllocBy(int allocBy) {
     keepSizeOfPicturesHeld();
-    allocBy_ = std::max(1, allocBy);
-    recreate();
+    recreate(width_, height_, masked_, std::max(1, allocBy));
 }
 
 int TImageList::Count() const {

@@ -80,7 +80,8 @@ public:
 
 private:
     void keepSizeOfPicturesHeld() const;
-    void recreate();
+    // Makes the list anew with these settings, which it keeps once it is made.
+    void recreate(int width, int height, bool masked, int allocBy);
 
     int width_ = 16;
     int height_ = 16;

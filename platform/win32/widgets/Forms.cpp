@@ -7,6 +7,8 @@
 #include "graphics/SystemColors.h"
 #include "widgets/WindowClass.h"
 
+#include <utility>
+
 namespace {
 
 LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -33,6 +35,14 @@ TForm::TForm() : TWinControl(nullptr), fontHandle_(std::make_unique<FontHandle>(
 
 TForm::~TForm() {
     components_.clear();
+    // The window goes while the form's members are still there, and with nothing left to tell:
+    // its procedure no longer finds the object being destroyed.
+    OnClosed = nullptr;
+    if (HWND window = Handle(); window != nullptr) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        setHandle(nullptr);
+        DestroyWindow(window);
+    }
 }
 
 void TForm::SetCaption(const String& caption) {
@@ -46,8 +56,15 @@ void TForm::SetColor(TColor color) {
 }
 
 void TForm::SetFont(const TFont& font) {
+    auto handle = std::make_unique<FontHandle>(font);
     font_ = font;
-    fontHandle_ = std::make_unique<FontHandle>(font_);
+    // The controls show their text in the window's font: they get the new one before the one
+    // they were given is let go.
+    for (HWND child = GetWindow(Handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(handle->get()), TRUE);
+    }
+    fontHandle_ = std::move(handle);
 }
 
 HFONT__* TForm::fontHandle() const {
@@ -126,7 +143,7 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
         case WM_NCDESTROY:
             setHandle(nullptr);
             if (OnClosed) {
-                OnClosed();
+                Dispatch([this] { OnClosed(); });
             }
             return 0;
         default:

@@ -39,7 +39,7 @@ public:
 
     // Fired before the window becomes visible, each time it is shown.
     TNotifyEvent OnShow;
-    // The window has been closed and its window destroyed.
+    // The window has been closed and destroyed; not fired when it goes with the form object.
     std::function<void()> OnClosed;
 
     // Takes ownership of a component made for this window.
