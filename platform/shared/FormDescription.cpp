@@ -180,13 +180,21 @@ FontSetting toFont(const Value& value, const Location& where) {
 SettingValue toSettingValue(const SettingInfo& info, const Value& value, const Location& where) {
     switch (info.kind) {
         case SettingKind::Integer:
-        case SettingKind::Position:
-        case SettingKind::Length:
             return toInt(value, where);
-        case SettingKind::Size: {
+        case SettingKind::Position: {
+            const int position = toInt(value, where);
+            if (position < -LargestComponentSize || position > LargestComponentSize) {
+                where.fail("a position must be between -" + std::to_string(LargestComponentSize) +
+                           " and " + std::to_string(LargestComponentSize));
+            }
+            return position;
+        }
+        case SettingKind::Size:
+        case SettingKind::Length: {
             const int size = toInt(value, where);
             if (size < 0 || size > LargestComponentSize) {
-                where.fail("a size must be between 0 and " + std::to_string(LargestComponentSize));
+                where.fail(std::string(info.kind == SettingKind::Size ? "a size" : "a length") +
+                           " must be between 0 and " + std::to_string(LargestComponentSize));
             }
             return size;
         }
