@@ -125,10 +125,10 @@ FontSetting toFont(const Value& value, const Location& where) {
     };
     static constexpr Named Charsets[] = {
         {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"GB2312_CHARSET", 134}};
-    static constexpr Named Styles[] = {{"fsBold", FontBold},
-                                       {"fsItalic", FontItalic},
-                                       {"fsUnderline", FontUnderline},
-                                       {"fsStrikeOut", FontStrikeOut}};
+    static constexpr Named Styles[] = {{"fsBold", fsBold},
+                                       {"fsItalic", fsItalic},
+                                       {"fsUnderline", fsUnderline},
+                                       {"fsStrikeOut", fsStrikeOut}};
     const auto lookUp = [](std::span<const Named> table, std::string_view name) {
         const auto found = std::find_if(table.begin(), table.end(),
                                         [&](const Named& entry) { return entry.name == name; });
