@@ -9,9 +9,9 @@ namespace shared {
 
 enum class SettingKind {
     Integer,   // a whole number
-    Position,  // a whole number of design pixels, scaled to the screen
+    Position,  // a whole number of design pixels within LargestComponentSize of 0, scaled
     Size,      // a whole number of design pixels from 0 to LargestComponentSize, scaled
-    Length,    // a whole number of design pixels beyond position and size, scaled (a row height)
+    Length,    // as a size, for what is neither place nor size (a row height)
     Boolean,
     Text,
     Texts,    // a list of texts
@@ -48,8 +48,9 @@ struct ClassInfo {
     const EventInfo* event(std::string_view name) const;
 };
 
-// A component's width and height; far beyond any screen, and small enough for either platform's
-// geometry arithmetic never to overflow.
+// The bound of a component's place (either side of 0), its width and height and its lengths; far
+// beyond any screen, and small enough for either platform's geometry arithmetic never to
+// overflow once scaled.
 inline constexpr int LargestComponentSize = 100000;
 
 // The form's own class: the settings and events every window takes.

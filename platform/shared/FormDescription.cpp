@@ -125,10 +125,10 @@ FontSetting toFont(const Value& value, const Location& where) {
     };
     static constexpr Named Charsets[] = {
         {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"GB2312_CHARSET", 134}};
-    static constexpr Named Styles[] = {{"fsBold", FontBold},
-                                       {"fsItalic", FontItalic},
-                                       {"fsUnderline", FontUnderline},
-                                       {"fsStrikeOut", FontStrikeOut}};
+    static constexpr Named Styles[] = {{"fsBold", fsBold},
+                                       {"fsItalic", fsItalic},
+                                       {"fsUnderline", fsUnderline},
+                                       {"fsStrikeOut", fsStrikeOut}};
     const auto lookUp = [](std::span<const Named> table, std::string_view name) {
         const auto found = std::find_if(table.begin(), table.end(),
                                         [&](const Named& entry) { return entry.name == name; });
@@ -180,13 +180,21 @@ FontSetting toFont(const Value& value, const Location& where) {
 SettingValue toSettingValue(const SettingInfo& info, const Value& value, const Location& where) {
     switch (info.kind) {
         case SettingKind::Integer:
-        case SettingKind::Position:
-        case SettingKind::Length:
             return toInt(value, where);
-        case SettingKind::Size: {
+        case SettingKind::Position: {
+            const int position = toInt(value, where);
+            if (position < -LargestComponentSize || position > LargestComponentSize) {
+                where.fail("a position must be between -" + std::to_string(LargestComponentSize) +
+                           " and " + std::to_string(LargestComponentSize));
+            }
+            return position;
+        }
+        case SettingKind::Size:
+        case SettingKind::Length: {
             const int size = toInt(value, where);
             if (size < 0 || size > LargestComponentSize) {
-                where.fail("a size must be between 0 and " + std::to_string(LargestComponentSize));
+                where.fail(std::string(info.kind == SettingKind::Size ? "a size" : "a length") +
+                           " must be between 0 and " + std::to_string(LargestComponentSize));
             }
             return size;
         }

@@ -7,6 +7,7 @@
 #include "shared/ColorValue.h"
 #include "shared/ComponentClasses.h"
 #include "shared/DefinitionFaults.h"
+#include "shared/DrawingTools.h"
 
 #include <optional>
 #include <string>
@@ -16,13 +17,6 @@
 
 namespace shared {
 
-enum FontStyleFlag : unsigned {
-    FontBold = 1U << 0,
-    FontItalic = 1U << 1,
-    FontUnderline = 1U << 2,
-    FontStrikeOut = 1U << 3,
-};
-
 // A font as a definition gives it: only what it names. Height in design pixels (negative: the
 // character height without internal leading), checked to be non-zero and at most
 // LargestFontHeight either way.
@@ -31,7 +25,7 @@ struct FontSetting {
     std::optional<int> height;
     std::optional<TColor> color;
     std::optional<int> charset;  // ANSI_CHARSET 0, DEFAULT_CHARSET 1, GB2312_CHARSET 134
-    unsigned style = 0;          // FontStyleFlag
+    unsigned style = 0;          // TFontStyle flags
 
     bool operator==(const FontSetting&) const = default;
 };

@@ -173,8 +173,11 @@ PixelBuffer DecodeBmp(std::string_view file) {
     }
     // Rows of three bytes a pixel (blue, green, red), each padded to four bytes.
     const std::size_t stride = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
-    if (pixelsAt < FileHeader + infoSize ||
-        pixelsAt + stride * static_cast<std::size_t>(height) > file.size()) {
+    // Checked without sums that could wrap where size_t has 32 bits: the header's offsets are
+    // the file's to choose.
+    const auto rows = static_cast<std::size_t>(height);
+    if (infoSize > file.size() || pixelsAt < FileHeader + infoSize || pixelsAt > file.size() ||
+        stride > file.size() / rows || stride * rows > file.size() - pixelsAt) {
         return {};
     }
     PixelBuffer picture{width, static_cast<int>(height), {}};

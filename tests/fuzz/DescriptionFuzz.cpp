@@ -38,8 +38,13 @@ void checkSettings(const shared::ClassInfo& info, const std::vector<shared::Sett
         previous = setting.info;
         switch (setting.info->kind) {
             case shared::SettingKind::Size:
+            case shared::SettingKind::Length:
                 check(setting.integer() >= 0 && setting.integer() <= shared::LargestComponentSize,
-                      "a size out of range", where);
+                      "a size or length out of range", where);
+                break;
+            case shared::SettingKind::Position:
+                check(std::abs(setting.integer()) <= shared::LargestComponentSize,
+                      "a position out of range", where);
                 break;
             case shared::SettingKind::Choice:
                 check(setting.integer() >= 0 && static_cast<std::size_t>(setting.integer()) <

@@ -85,7 +85,13 @@ TEST(PictureDecoding, FaultyFilesGiveNothing) {
     putLittleEndian(compressed, 30, 1, 4);
     std::string huge = smallBmp(false);
     putLittleEndian(huge, 18, 100000, 4);
-    for (const std::string& bmp : {truncated, eightBit, compressed, huge, std::string("BM")}) {
+    // Offsets whose sums with the pixels' size or the header's would wrap in 32 bits.
+    std::string pixelsPastTheEnd = smallBmp(false);
+    putLittleEndian(pixelsPastTheEnd, 10, 0xFFFFFFF0U, 4);
+    std::string headerPastTheEnd = smallBmp(false);
+    putLittleEndian(headerPastTheEnd, 14, 0xFFFFFFF8U, 4);
+    for (const std::string& bmp : {truncated, eightBit, compressed, huge, pixelsPastTheEnd,
+                                   headerPastTheEnd, std::string("BM")}) {
         EXPECT_TRUE(DecodeBmp(bmp).empty());
     }
     const char* xpms[] = {

@@ -89,10 +89,6 @@ TFont toFont(const shared::FontSetting& setting) {
     if (setting.charset) {
         font.Charset = *setting.charset;
     }
-    static_assert(unsigned{shared::FontBold} == fsBold &&
-                  unsigned{shared::FontItalic} == fsItalic &&
-                  unsigned{shared::FontUnderline} == fsUnderline &&
-                  unsigned{shared::FontStrikeOut} == fsStrikeOut);
     font.Style = setting.style;
     return font;
 }

@@ -5,6 +5,7 @@
 #include "core/Rect.h"
 #include "graphics/Fonts.h"
 #include "graphics/Pictures.h"
+#include "shared/DrawingTools.h"
 
 #include <QFont>
 #include <QPalette>
@@ -13,14 +14,6 @@
 #include <tuple>
 
 class QPainter;
-
-struct TBrush {
-    TColor Color = clWhite;
-};
-
-struct TPen {
-    TColor Color = clBlack;
-};
 
 // Drawing on a control's surface during a paint request. The canvas draws only while its control
 // has bound it to a painter; any other use is an error.

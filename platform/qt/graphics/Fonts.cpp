@@ -1,5 +1,6 @@
 #include "graphics/Fonts.h"
 
+#include "shared/FontSubstitutes.h"
 #include "shared/Geometry.h"
 
 #include <QFontDatabase>
@@ -75,16 +76,15 @@ String installedFace(const String& name) {
 
 // Qt looks for the first installed face of each list when the named one is missing.
 void InstallFontSubstitutes() {
-    QFont::insertSubstitutions(
-        SystemChineseFace,
-        {QStringLiteral("SimSun"), QStringLiteral("NSimSun"), QStringLiteral("AR PL UMing CN"),
-         QStringLiteral("AR PL UMing TW"), QStringLiteral("AR PL SungtiL GB"),
-         QStringLiteral("Noto Serif CJK SC"), QStringLiteral("Source Han Serif SC"),
-         QStringLiteral("Droid Sans Fallback")});
-    QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
-        {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("DejaVu Sans"),
-         QStringLiteral("Liberation Sans"), QStringLiteral("Noto Sans")});
+    for (const String& face : {SystemChineseFace, QStringLiteral("MS Sans Serif")}) {
+        QStringList substitutes;
+        for (const std::string_view substitute :
+             shared::FontSubstitutes(face.toStdString(), shared::FontSystem::Linux)) {
+            substitutes.append(
+                QString::fromUtf8(substitute.data(), static_cast<qsizetype>(substitute.size())));
+        }
+        QFont::insertSubstitutions(face, substitutes);
+    }
 }
 
 int TFont::ScreenPixelsPerInch() {

@@ -3,6 +3,7 @@
 
 #include "core/Color.h"
 #include "core/String.h"
+#include "shared/DrawingTools.h"
 
 #include <QFont>
 
@@ -12,13 +13,6 @@ extern const String SystemChineseFace;
 // Window definitions name the faces of the system they were made on: each is given the installed
 // faces Qt should look for in its place.
 void InstallFontSubstitutes();
-
-enum TFontStyle : unsigned {
-    fsBold = 1U << 0,
-    fsItalic = 1U << 1,
-    fsUnderline = 1U << 2,
-    fsStrikeOut = 1U << 3
-};
 
 // A font as the class library describes it. Height is in pixels (negative: the character
 // height without internal leading, as window definitions give it); Size is in points and is

@@ -4,23 +4,11 @@
 
 #include <utility>
 
-namespace {
-
-THandlerErrorReporter& installedReporter() {
-    static THandlerErrorReporter reporter;
-    return reporter;
-}
-
-}  // namespace
-
 void SetHandlerErrorReporter(THandlerErrorReporter reporter) {
-    installedReporter() = std::move(reporter);
+    shared::HandlerErrors<String>::setReporter(std::move(reporter));
 }
 
 void ReportHandlerError(const String& message) {
-    if (const THandlerErrorReporter& reporter = installedReporter()) {
-        reporter(message);
-    } else {
-        OutputDebugStringW((message + "\n").c_str());
-    }
+    shared::HandlerErrors<String>::report(
+        message, [](const String& unreported) { OutputDebugStringW((unreported + "\n").c_str()); });
 }

@@ -1,14 +1,15 @@
-// The boundary between the class library and the program's event handlers.
+// The boundary between the class library and the program's event handlers: the shared one over
+// this layer's text.
 #pragma once
 
 #include "core/String.h"
+#include "shared/HandlerDispatch.h"
 
-#include <exception>
-#include <functional>
+#include <utility>
 
 // Takes an error that escaped an event handler. The application installs its error box here when
 // it starts; until then such an error goes to the debugger's output only.
-using THandlerErrorReporter = std::function<void(const String& message)>;
+using THandlerErrorReporter = shared::HandlerErrors<String>::Reporter;
 void SetHandlerErrorReporter(THandlerErrorReporter reporter);
 
 // Hands an error that escaped an event handler to the installed reporter.
@@ -18,11 +19,6 @@ void ReportHandlerError(const String& message);
 // Windows calls from C code that cannot pass it on.
 template <class Handler>
 void Dispatch(Handler&& handler) {
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        ReportHandlerError(String::fromUtf8(error.what()));
-    } catch (...) {
-        ReportHandlerError("Unknown error");
-    }
+    shared::Dispatch(std::forward<Handler>(handler),
+                     [](const char* message) { ReportHandlerError(String::fromUtf8(message)); });
 }

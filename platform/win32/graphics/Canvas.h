@@ -5,19 +5,12 @@
 #include "graphics/Bitmap.h"
 #include "graphics/Fonts.h"
 #include "shared/ColorValue.h"
+#include "shared/DrawingTools.h"
 #include "shared/Geometry.h"
 
 #include <memory>
 
 struct HDC__;
-
-struct TBrush {
-    TColor Color = clWhite;
-};
-
-struct TPen {
-    TColor Color = clBlack;
-};
 
 // Drawing on a device context. The canvas draws only while its owner has bound it to one; any
 // other use is an error.

@@ -2,12 +2,12 @@
 
 #include "WinApi.h"
 #include "graphics/GdiHandles.h"
+#include "shared/FontSubstitutes.h"
 #include "shared/Geometry.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <map>
-#include <span>
 
 namespace {
 
@@ -34,24 +34,6 @@ bool installed(const String& face) {
     return found;
 }
 
-// Window definitions name the faces of the system they were made on; these stand in for them,
-// best first, where they are missing.
-constexpr const char* SongSubstitutes[] = {
-    "SimSun",           "NSimSun",           "AR PL UMing CN",      "AR PL UMing TW",
-    "AR PL SungtiL GB", "Noto Serif CJK SC", "Source Han Serif SC", "Droid Sans Fallback"};
-constexpr const char* SansSerifSubstitutes[] = {"Microsoft Sans Serif", "Tahoma", "DejaVu Sans",
-                                                "Liberation Sans"};
-
-std::span<const char* const> substitutesFor(const String& name) {
-    if (name == String("宋体") || name == String("SimSun")) {
-        return SongSubstitutes;
-    }
-    if (name == String("MS Sans Serif")) {
-        return SansSerifSubstitutes;
-    }
-    return {};
-}
-
 }  // namespace
 
 String InstalledFace(const String& name) {
@@ -62,8 +44,9 @@ String InstalledFace(const String& name) {
     }
     String face = name;
     if (!installed(name)) {
-        for (const char* candidate : substitutesFor(name)) {
-            if (installed(candidate)) {
+        for (const std::string_view substitute :
+             shared::FontSubstitutes(name.toUtf8(), shared::FontSystem::Windows)) {
+            if (const String candidate = String::fromUtf8(substitute); installed(candidate)) {
                 face = candidate;
                 break;
             }

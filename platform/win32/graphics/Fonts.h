@@ -3,15 +3,9 @@
 
 #include "core/String.h"
 #include "shared/ColorValue.h"
+#include "shared/DrawingTools.h"
 
 struct HFONT__;
-
-enum TFontStyle : unsigned {
-    fsBold = 1U << 0,
-    fsItalic = 1U << 1,
-    fsUnderline = 1U << 2,
-    fsStrikeOut = 1U << 3
-};
 
 // A font as the class library describes it. Height is in pixels (negative: the character
 // height without internal leading, as window definitions give it); Size is in points and is
