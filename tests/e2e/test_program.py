@@ -709,9 +709,11 @@ class CommandLineTest(WindowTestCase):
         for name, shown in [("", "picturelist"), ("pic\nturelist", "picturelist"), ("x" * 5000, "picturelist"),
                             ("/usr/bin/viewer", "viewer")]:
             with self.subTest(name=name[:20]):
+                # Through the shell's exec -a, since Python 3.13 refuses to start a program under an
+                # empty name itself.
                 done = subprocess.run(
-                    [name, "--frobnicate"], executable=OPTIONS.program, capture_output=True, text=True, timeout=30,
-                    env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"},
+                    ["/bin/bash", "-c", 'exec -a "$0" "$1" --frobnicate', name, OPTIONS.program],
+                    capture_output=True, text=True, timeout=30, env={"PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"},
                 )
                 self.assertEqual(done.returncode, 2)
                 self.assertEqual(done.stderr, f"{shown}: Unknown option 'frobnicate'. Try '{shown} --help'.\n")
