@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <stop_token>
 #include <system_error>
@@ -182,6 +183,12 @@ void TApplication::HandleException(const String& message) {
 }
 
 void TApplication::ShowException(const std::exception& error) {
+    // Where memory ran out there is none for a box either: the line alone is said, and it is
+    // written without making anything first.
+    if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
+        std::fputs("Not enough memory to start\n", stderr);
+        return;
+    }
     const QString message = QString::fromUtf8(error.what());
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     if (QCoreApplication::instance() != nullptr) {
