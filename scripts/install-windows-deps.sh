@@ -21,6 +21,12 @@ installed() {
     dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed"
 }
 
+# Whether this release has a package of that name to install (apt-cache answers without error for
+# a name that other packages merely refer to).
+available() {
+    apt-cache show --no-all-versions "$1" 2>/dev/null | grep -q '^Version:'
+}
+
 missing_of() {
     missing=""
     for package in "$@"; do
@@ -34,7 +40,7 @@ missing=$(missing_of $toolchain $checks $wine)
 [ -z "$missing" ] && exit 0
 # Where this release carries no Wine and the toolchain is there, there is nothing to install.
 # shellcheck disable=SC2086
-if ! apt-cache show --no-all-versions wine64 >/dev/null 2>&1 && [ -z "$(missing_of $toolchain)" ]; then
+if ! available wine64 && [ -z "$(missing_of $toolchain)" ]; then
     exit 0
 fi
 
@@ -50,7 +56,7 @@ export DEBIAN_FRONTEND=noninteractive
 
 echo "Installing what the Windows build and its checks under Wine need"
 $sudo apt-get update -q
-if apt-cache show --no-all-versions wine64 >/dev/null 2>&1; then
+if available wine64; then
     # The 32-bit executable runs in Wine's i386 half, whose packages must match the amd64 ones'
     # version: apt upgrades the amd64 twins where they are older.
     if ! dpkg --print-foreign-architectures | grep -qx i386; then
