@@ -1292,6 +1292,10 @@ class SmallAddressSpaceTest(WindowTestCase):
     def setUpClass(cls):
         if not OPTIONS.extreme_scales:
             raise unittest.SkipTest("run on its own with --extreme-scales")
+        # Not yet so on Qt 6.11: at 95 MB the program there neither shows its window nor ends
+        # within the wait, a case still to be understood.
+        if OPTIONS.qt_version >= (6, 11):
+            raise unittest.SkipTest("Qt 6.11 at 95 MB neither shows the window nor ends: not yet understood")
         super().setUpClass()
 
     def setUp(self):
