@@ -9,12 +9,13 @@ JOBS ?= $(shell nproc)
 run: program
 	@scripts/start.sh build
 
-# Every test but the package's, side by side where they are independent; then the Windows
-# layer's unit tests under Wine (the checks of the Windows executables are among the first).
+# Every test but the package's: the Windows layer's unit tests under Wine first, then the whole
+# suite side by side where tests are independent (the checks of the Windows executables among
+# them), so that the run ends on the suite's summary.
 test: build windows
-	ctest --preset default -j$(JOBS)
 	ctest --preset windows-i686 -j$(JOBS)
 	ctest --preset windows-x86_64 -j$(JOBS)
+	ctest --preset default -j$(JOBS)
 
 # The inner loop: the widget and pixel tests, a few seconds in all.
 test-unit: build

@@ -92,8 +92,16 @@ if(BUILD_TESTING)
             ${CMAKE_COMMAND} -E env WINEPREFIX=${PICTURELIST_WINEPREFIX} WINEDEBUG=-all
             WINEDLLOVERRIDES=mscoree,mshtml= ${PICTURELIST_WINE})
     else()
-        message(STATUS "Wine not found: the Windows unit tests are built but not run")
+        message(STATUS "Wine not found: the Windows unit tests are built, and listed as skipped")
     endif()
+
+    # Where Wine is missing a test stays in the list, skipped with the reason, so that a run
+    # says what it left out rather than finding nothing to run.
+    function(picturelist_windows_test_skipped name)
+        add_test(NAME ${name} COMMAND ${CMAKE_COMMAND} -E echo
+            "Wine not found: ${name} is built but not run")
+        set_tests_properties(${name} PROPERTIES LABELS unit SKIP_REGULAR_EXPRESSION "Wine not found")
+    endfunction()
 
     set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
     set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)

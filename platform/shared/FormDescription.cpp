@@ -257,7 +257,8 @@ std::vector<Setting> readSettings(const ClassInfo& info, const std::string& clas
 
 std::vector<EventBinding> readEvents(const ClassInfo& info, const std::string& className,
                                      const Value& events, const Location& where) {
-    const Value& bindings = toObject(events, where.entry("events"));
+    const Location eventsAt = where.entry("events");
+    const Value& bindings = toObject(events, eventsAt);
     std::vector<EventBinding> result;
     for (const auto& [name, value] : bindings.members()) {
         const Location at = where.entry(name);
@@ -274,7 +275,8 @@ ComponentDescription readComponent(const Value& entry, const Location& where,
                                    const std::vector<ComponentDescription>& before) {
     const Location list = where.entry("components");
     const Value& description = toObject(entry, list);
-    const std::string& name = toText(member(description, "name"), list.entry("name"));
+    const Location nameAt = list.entry("name");
+    const std::string& name = toText(member(description, "name"), nameAt);
     const Location at = where.component(name);
     if (!isIdentifier(name)) {
         at.fail("a component's name must be an identifier");
@@ -284,7 +286,8 @@ ComponentDescription readComponent(const Value& entry, const Location& where,
         at.fail("a second component of that name");
     }
     allowOnly(description, {"class", "name", "properties", "events"}, at);
-    const std::string& className = toText(member(description, "class"), at.entry("class"));
+    const Location classAt = at.entry("class");
+    const std::string& className = toText(member(description, "class"), classAt);
     const ClassInfo* info = FindComponentClass(className);
     if (info == nullptr) {
         at.fail("unknown class " + className);
