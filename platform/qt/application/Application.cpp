@@ -24,7 +24,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -124,17 +123,22 @@ namespace {
 // A tear-down that outlasts the deadline ends the program with the status it was ending with.
 class TearDownDeadline {
 public:
-    explicit TearDownDeadline(int status)
-        : watch_([status](const std::stop_token& done) {
-            std::mutex mutex;
-            std::condition_variable_any finished;
-            std::unique_lock lock(mutex);
-            finished.wait_for(lock, done, Limit, [] { return false; });
-            if (!done.stop_requested()) {
-                std::fflush(nullptr);
-                std::_Exit(status);
-            }
-        }) {}
+    explicit TearDownDeadline(int status) {
+        // Short of memory there may be no thread to spare for the watch: Qt is torn down unwatched.
+        try {
+            watch_ = std::jthread([status](const std::stop_token& done) {
+                std::mutex mutex;
+                std::condition_variable_any finished;
+                std::unique_lock lock(mutex);
+                finished.wait_for(lock, done, Limit, [] { return false; });
+                if (!done.stop_requested()) {
+                    std::fflush(nullptr);
+                    std::_Exit(status);
+                }
+            });
+        } catch (const std::system_error&) {
+        }
+    }
 
 private:
     static constexpr std::chrono::seconds Limit{2};
@@ -152,12 +156,7 @@ int TApplication::Run() {
     mainForm_ = nullptr;
     forms_.clear();
     {
-        // Short of memory there may be no thread to spare for the watch: Qt is torn down unwatched.
-        std::optional<TearDownDeadline> deadline;
-        try {
-            deadline.emplace(status);
-        } catch (const std::system_error&) {
-        }
+        const TearDownDeadline deadline(status);
         qtApplication_.reset();
     }
     return status;
