@@ -1,6 +1,7 @@
 #include "application/Application.h"
 
 #include "application/CommandLine.h"
+#include "application/MemoryLimit.h"
 #include "application/ScreenScale.h"
 #include "core/Dispatch.h"
 #include "core/QtWorkarounds.h"
@@ -20,10 +21,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -49,6 +53,64 @@ union ApplicationStorage {
 
 TApplication* const Application = &applicationStorage.application;
 
+namespace {
+
+constexpr const char* NoMemoryLine = "Not enough memory to start\n";
+
+// Qt is not exception safe, and runs threads of its own: an allocation that fails in its code
+// cannot be unwound. Until the window is shown, a failed allocation anywhere ends the start: one
+// that fails in operator new, and one that Qt reports by throwing where nothing catches it.
+[[noreturn]] void sayNoMemoryAndExit() {
+    std::fputs(NoMemoryLine, stderr);
+    std::fflush(stderr);
+    std::_Exit(1);
+}
+
+[[noreturn]] void endStartUncaught() {
+    if (const std::exception_ptr uncaught = std::current_exception()) {
+        try {
+            std::rethrow_exception(uncaught);
+        } catch (const std::bad_alloc&) {
+            sayNoMemoryAndExit();
+        } catch (...) {  // NOLINT(bugprone-empty-catch): any other error ends as it always would
+        }
+    }
+    std::abort();
+}
+
+// From the command line's answer to the window's show.
+void watchStartForMemory() {
+    std::set_new_handler(&sayNoMemoryAndExit);
+    std::set_terminate(&endStartUncaught);
+}
+
+void stopWatchingStartForMemory() {
+    std::set_new_handler(nullptr);
+    std::set_terminate(nullptr);
+}
+
+// What building and showing the window takes beyond Qt's own start, with room to spare: under a
+// limit it took from 3 to 7 MiB. An allocation that fails there fails in FreeType, fontconfig or
+// libxcb, which end the program with a signal or a broken display connection, so a start without
+// this much room is refused first.
+constexpr std::uint64_t WindowNeedsKiB = 16 * 1024;
+
+void requireRoomForTheWindow() {
+    const std::optional<MemoryLimit::Room> room = MemoryLimit::tightest();
+    if (room && room->leftKiB < WindowNeedsKiB) {
+        std::fprintf(stderr,
+                     "Not enough memory to start: Qt's start left %llu KiB of the %llu KiB the "
+                     "program may use, and the window needs %llu KiB\n",
+                     static_cast<unsigned long long>(room->leftKiB),
+                     static_cast<unsigned long long>(room->limitKiB),
+                     static_cast<unsigned long long>(WindowNeedsKiB));
+        std::fflush(stderr);
+        std::_Exit(1);
+    }
+}
+
+}  // namespace
+
 TApplication::TApplication() = default;
 
 TApplication::~TApplication() = default;
@@ -72,6 +134,7 @@ void TApplication::Initialize(int& argc, char** argv) {
 // platform that cannot start is said in one line.
 void TApplication::startQt(int& argc, char** argv) {
     CommandLine::Run run = CommandLine::answer(argc, argv);
+    watchStartForMemory();
     ScreenScale::bound();
     const CommandLine::PlatformStart start(std::move(run));
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
@@ -80,6 +143,7 @@ void TApplication::startQt(int& argc, char** argv) {
     // first time anything asks; asked here, a start that cannot make it is said in the line.
     QAccessible::isActive();
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
+    requireRoomForTheWindow();
 }
 
 void TApplication::readyForWindows() {
@@ -151,6 +215,7 @@ int TApplication::Run() {
     int status = 0;
     if (mainForm_ != nullptr) {
         mainForm_->Show();
+        stopWatchingStartForMemory();
         status = QApplication::exec();
     }
     mainForm_ = nullptr;
@@ -185,7 +250,7 @@ void TApplication::ShowException(const std::exception& error) {
     // Where memory ran out there is none for a box either: the line alone is said, and it is
     // written without making anything first.
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        std::fputs("Not enough memory to start\n", stderr);
+        std::fputs(NoMemoryLine, stderr);
         return;
     }
     const QString message = QString::fromUtf8(error.what());

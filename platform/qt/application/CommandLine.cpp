@@ -1,5 +1,7 @@
 #include "application/CommandLine.h"
 
+#include "application/MemoryLimit.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -7,12 +9,16 @@
 #include <QGuiApplication>
 #include <QLatin1String>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -168,6 +174,12 @@ Run platformChoice(const QCommandLineParser& parser, QString program) {
     return run;
 }
 
+// Under a limit on its memory, Qt's X11 platform can wait for good while it tears down a start
+// that failed for want of memory: on Qt 6.11 at 95 MB of address space it waits for its event
+// thread, and the thread waits for the display. There the start is given this long. Without a
+// limit it is never cut short, since a remote display may be slow to answer.
+constexpr unsigned LimitedStartSeconds = 10;
+
 // The one PlatformStart under way. Qt's message handler is a plain function, with no place for
 // an object of its own: this is how it finds the start it reports to, set only while Qt starts.
 PlatformStart* underWay = nullptr;
@@ -232,9 +244,29 @@ Run answer(int argc, char** argv) {
 PlatformStart::PlatformStart(Run run) : run_(std::move(run)) {
     underWay = this;
     previous_ = qInstallMessageHandler(&PlatformStart::handle);
+    if (const std::optional<MemoryLimit::Room> room = MemoryLimit::tightest()) {
+        // Written out now: past the time there is nothing the signal may safely make.
+        stalledLine_ = QStringLiteral(
+                           "%1: cannot show the window: Qt's platform did not start "
+                           "with %2 within %3 s, with memory limited to %4 KiB.\n")
+                           .arg(run_.program, tried(), QString::number(LimitedStartSeconds),
+                                QString::number(room->limitKiB))
+                           .toLocal8Bit();
+        struct sigaction stalled {};
+        stalled.sa_handler = &PlatformStart::stalled;
+        sigemptyset(&stalled.sa_mask);
+        if (sigaction(SIGALRM, &stalled, &previousAlarm_) == 0) {
+            alarmSet_ = true;
+            alarm(LimitedStartSeconds);
+        }
+    }
 }
 
 PlatformStart::~PlatformStart() {
+    if (alarmSet_) {
+        alarm(0);
+        sigaction(SIGALRM, &previousAlarm_, nullptr);
+    }
     qInstallMessageHandler(previous_);
     underWay = nullptr;
     for (const QString& line : std::as_const(held_)) {
@@ -274,9 +306,21 @@ void PlatformStart::requireStarted() const {
     }
 }
 
+void PlatformStart::stalled(int /*signal*/) {
+    if (underWay != nullptr) {
+        const QByteArray& line = underWay->stalledLine_;
+        [[maybe_unused]] const ssize_t written =
+            write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
+    }
+    _exit(NoDisplayStatus);
+}
+
+QString PlatformStart::tried() const {
+    return run_.tried.isEmpty() ? QStringLiteral("Qt's default platform")
+                                : run_.tried.join(QLatin1String(", "));
+}
+
 void PlatformStart::fail() const {
-    const QString tried = run_.tried.isEmpty() ? QStringLiteral("Qt's default platform")
-                                               : run_.tried.join(QLatin1String(", "));
     // Qt's first reason and its last two: in between, a platform plugin after another that could
     // not load says the same again.
     QStringList said = reasons_;
@@ -298,7 +342,7 @@ void PlatformStart::fail() const {
                                ? QString()
                                : QLatin1Char(' ') + QLatin1String(DisplayAdvice);
     std::fprintf(stderr, "%s: cannot show the window: Qt's platform did not start with %s%s.%s\n",
-                 qPrintable(run_.program), qPrintable(tried), qPrintable(reasons),
+                 qPrintable(run_.program), qPrintable(tried()), qPrintable(reasons),
                  qPrintable(advice));
     std::fflush(stderr);
     std::_Exit(NoDisplayStatus);

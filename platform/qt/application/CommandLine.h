@@ -3,9 +3,12 @@
 // the version and a bad argument are answered with or without a display.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
+
+#include <signal.h>
 
 namespace CommandLine {
 
@@ -27,7 +30,8 @@ Run answer(int argc, char** argv);
 
 // While one lives, Qt's messages are held back. Qt ends the program with a fatal message and a core
 // dump when no platform can start; instead one line says what was tried and Qt's reasons, and the
-// program ends with NoDisplayStatus. When it goes, the messages held are printed as they came.
+// program ends with NoDisplayStatus. So does a start under a memory limit that has not ended
+// within a few seconds. When it goes, the messages held are printed as they came.
 class PlatformStart {
 public:
     explicit PlatformStart(Run run);
@@ -40,12 +44,18 @@ public:
 
 private:
     static void handle(QtMsgType type, const QMessageLogContext& context, const QString& message);
+    // Under a memory limit, a start that takes too long is said as stalled, from a signal.
+    [[noreturn]] static void stalled(int signal);
+    QString tried() const;
     [[noreturn]] void fail() const;
 
     Run run_;
     QStringList held_;     // as they will be printed
     QStringList reasons_;  // the held warnings' own words
     QtMessageHandler previous_ = nullptr;
+    QByteArray stalledLine_;
+    struct sigaction previousAlarm_ {};
+    bool alarmSet_ = false;
 };
 
 }  // namespace CommandLine
