@@ -1284,18 +1284,16 @@ class SmallAddressSpaceTest(WindowTestCase):
     window or ends with one line and status 1, never with a signal, and never waits on without a
     window. Run with --extreme-scales, beside the other limits."""
 
-    # KiB of address space: below what the libraries need to load, through Qt's start, to enough.
-    LIMITS = [80_000, 90_000, 95_000, 100_000, 105_000, 110_000, 130_000, 200_000]
+    # KiB of address space: below what the libraries need to load, through Qt's start (where Qt
+    # 6.11 at 95 MB stalls and at 103 MB fails in a thread of its own), the window's own needs (a
+    # font engine failing at 109 MB), to enough. The wait outlasts the 10 s a stalled start gets.
+    LIMITS = [80_000, 90_000, 95_000, 100_000, 103_000, 105_000, 109_000, 115_000, 130_000, 200_000]
     WAIT = 15
 
     @classmethod
     def setUpClass(cls):
         if not OPTIONS.extreme_scales:
             raise unittest.SkipTest("run on its own with --extreme-scales")
-        # Not yet so on Qt 6.11: at 95 MB the program there neither shows its window nor ends
-        # within the wait, a case still to be understood.
-        if OPTIONS.qt_version >= (6, 11):
-            raise unittest.SkipTest("Qt 6.11 at 95 MB neither shows the window nor ends: not yet understood")
         super().setUpClass()
 
     def setUp(self):
