@@ -93,7 +93,7 @@ void stopWatchingStartForMemory() {
 // limit it took from 3 to 7 MiB. An allocation that fails there fails in FreeType, fontconfig or
 // libxcb, which end the program with a signal or a broken display connection, so a start without
 // this much room is refused first.
-constexpr std::uint64_t WindowNeedsKiB = 16 * 1024;
+constexpr std::uint64_t WindowNeedsKiB = std::uint64_t{16} * 1024;
 
 void requireRoomForTheWindow() {
     const std::optional<MemoryLimit::Room> room = MemoryLimit::tightest();
