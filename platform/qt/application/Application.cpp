@@ -1,8 +1,8 @@
 #include "application/Application.h"
 
 #include "application/CommandLine.h"
-#include "application/MemoryLimit.h"
 #include "application/ScreenScale.h"
+#include "application/StartMemory.h"
 #include "core/Dispatch.h"
 #include "core/QtWorkarounds.h"
 #include "graphics/Fonts.h"
@@ -27,7 +27,6 @@
 #include <exception>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <stop_token>
 #include <system_error>
 #include <thread>
@@ -55,59 +54,13 @@ TApplication* const Application = &applicationStorage.application;
 
 namespace {
 
-constexpr const char* NoMemoryLine = "Not enough memory to start\n";
-
-// Qt is not exception safe, and runs threads of its own: an allocation that fails in its code
-// cannot be unwound. Until the window is shown, a failed allocation anywhere ends the start: one
-// that fails in operator new, and one that Qt reports by throwing where nothing catches it.
-[[noreturn]] void sayNoMemoryAndExit() {
-    std::fputs(NoMemoryLine, stderr);
-    std::fflush(stderr);
-    std::_Exit(1);
-}
-
-[[noreturn]] void endStartUncaught() {
-    if (const std::exception_ptr uncaught = std::current_exception()) {
-        try {
-            std::rethrow_exception(uncaught);
-        } catch (const std::bad_alloc&) {
-            sayNoMemoryAndExit();
-        } catch (...) {  // NOLINT(bugprone-empty-catch): any other error ends as it always would
-        }
-    }
-    std::abort();
-}
-
-// From the command line's answer to the window's show.
-void watchStartForMemory() {
-    std::set_new_handler(&sayNoMemoryAndExit);
-    std::set_terminate(&endStartUncaught);
-}
-
-void stopWatchingStartForMemory() {
-    std::set_new_handler(nullptr);
-    std::set_terminate(nullptr);
-}
-
-// What building and showing the window takes beyond Qt's own start, with room to spare: under a
-// limit it took from 3 to 7 MiB. An allocation that fails there fails in FreeType, fontconfig or
-// libxcb, which end the program with a signal or a broken display connection, so a start without
-// this much room is refused first.
+// What comes after Qt's start takes this much under a memory limit, with room to spare. The screen
+// readers' bus connection has a thread of its own, with a stack of 8 MiB. Building and showing the
+// window took from 3 to 7 MiB on X11; on Wayland about 25 MiB, where Qt also tries EGL, compiles
+// the compositor's keymap and maps its buffers once the window is made.
+constexpr std::uint64_t BusConnectionNeedsKiB = std::uint64_t{10} * 1024;
 constexpr std::uint64_t WindowNeedsKiB = std::uint64_t{16} * 1024;
-
-void requireRoomForTheWindow() {
-    const std::optional<MemoryLimit::Room> room = MemoryLimit::tightest();
-    if (room && room->leftKiB < WindowNeedsKiB) {
-        std::fprintf(stderr,
-                     "Not enough memory to start: Qt's start left %llu KiB of the %llu KiB the "
-                     "program may use, and the window needs %llu KiB\n",
-                     static_cast<unsigned long long>(room->leftKiB),
-                     static_cast<unsigned long long>(room->limitKiB),
-                     static_cast<unsigned long long>(WindowNeedsKiB));
-        std::fflush(stderr);
-        std::_Exit(1);
-    }
-}
+constexpr std::uint64_t WaylandWindowNeedsKiB = std::uint64_t{32} * 1024;
 
 }  // namespace
 
@@ -134,16 +87,18 @@ void TApplication::Initialize(int& argc, char** argv) {
 // platform that cannot start is said in one line.
 void TApplication::startQt(int& argc, char** argv) {
     CommandLine::Run run = CommandLine::answer(argc, argv);
-    watchStartForMemory();
+    StartMemory::watch();
     ScreenScale::bound();
     const CommandLine::PlatformStart start(std::move(run));
     qtApplication_ = std::make_unique<QApplication>(argc, argv);
     start.requireStarted();
     // What screen readers learn comes over a bus connection with a thread of its own, made the
     // first time anything asks; asked here, a start that cannot make it is said in the line.
+    StartMemory::requireRoom(BusConnectionNeedsKiB, "the screen readers' connection");
     QAccessible::isActive();
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
-    requireRoomForTheWindow();
+    const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+    StartMemory::requireRoom(wayland ? WaylandWindowNeedsKiB : WindowNeedsKiB, "the window");
 }
 
 void TApplication::readyForWindows() {
@@ -214,8 +169,8 @@ private:
 int TApplication::Run() {
     int status = 0;
     if (mainForm_ != nullptr) {
+        StartMemory::stopOnFirstFrame(*mainForm_);
         mainForm_->Show();
-        stopWatchingStartForMemory();
         status = QApplication::exec();
     }
     mainForm_ = nullptr;
@@ -250,7 +205,7 @@ void TApplication::ShowException(const std::exception& error) {
     // Where memory ran out there is none for a box either: the line alone is said, and it is
     // written without making anything first.
     if (dynamic_cast<const std::bad_alloc*>(&error) != nullptr) {
-        std::fputs(NoMemoryLine, stderr);
+        std::fputs(StartMemory::NoMemoryLine, stderr);
         return;
     }
     const QString message = QString::fromUtf8(error.what());

@@ -1,6 +1,7 @@
 #include "application/CommandLine.h"
 
 #include "application/MemoryLimit.h"
+#include "application/StartMemory.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -294,8 +295,9 @@ void PlatformStart::handle(QtMsgType type, const QMessageLogContext& context,
     }
     // Short of memory, Qt carries on without a thread it cannot create: the one that reads the
     // window system's events, or the screen readers' bus connection, which then waits for it for
-    // good. The window would never show.
-    if (message.startsWith(QLatin1String("QThread::start: Thread creation error"))) {
+    // good. The window would never show. Nor does it where a system call ran out of memory.
+    if (message.startsWith(QLatin1String("QThread::start: Thread creation error")) ||
+        (type != QtDebugMsg && type != QtInfoMsg && StartMemory::saysOutOfMemory(message))) {
         underWay->fail();
     }
 }
