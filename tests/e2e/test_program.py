@@ -1282,12 +1282,13 @@ class ExtremeScaleTest(WindowTestCase):
 class SmallAddressSpaceTest(WindowTestCase):
     """Memory short from the start (ulimit -v): at every limit the program either shows its
     window or ends with one line and status 1, never with a signal, and never waits on without a
-    window. Run with --extreme-scales, beside the other limits."""
+    window. Run with --extreme-scales, beside the other limits, on X11 and on Wayland."""
 
     # KiB of address space: below what the libraries need to load, through Qt's start (where Qt
     # 6.11 at 95 MB stalls and at 103 MB fails in a thread of its own), the window's own needs (a
-    # font engine failing at 109 MB), to enough. The wait outlasts the 10 s a stalled start gets.
-    LIMITS = [80_000, 90_000, 95_000, 100_000, 103_000, 105_000, 109_000, 115_000, 130_000, 200_000]
+    # font engine failing at 109 MB, Qt's Wayland buffer at 128 MB), to enough. The wait outlasts
+    # the 10 s a stalled start gets.
+    LIMITS = [80_000, 90_000, 95_000, 100_000, 103_000, 105_000, 109_000, 115_000, 128_000, 140_000, 200_000]
     WAIT = 15
 
     @classmethod
@@ -1321,13 +1322,15 @@ class SmallAddressSpaceTest(WindowTestCase):
                     shown = None
                     deadline = time.monotonic() + self.WAIT
                     while time.monotonic() < deadline and process.poll() is None and not shown:
-                        found = self.screen.run(
-                            ["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Form1$"], check=False
-                        )
-                        shown = found.stdout.split()
+                        shown = self.shown_window(process)
                         time.sleep(0.2)
+                    if shown and self.screen.wayland:
+                        # Its first frame is on the screen, past every allocation of the start.
+                        process.terminate()
+                        process.communicate(timeout=30)
+                        continue
                     if shown:
-                        send_close_request(self.screen.display, int(shown[0]))
+                        send_close_request(self.screen.display, int(shown))
                         output, _ = process.communicate(timeout=30)
                         self.assertEqual(process.returncode, 0, output)
                         continue
@@ -1341,6 +1344,19 @@ class SmallAddressSpaceTest(WindowTestCase):
                     if process.poll() is None:
                         process.kill()
                         process.communicate()
+
+    def shown_window(self, process):
+        """The window the process shows, once it is on the screen: its X id, or its view on Wayland."""
+        if self.screen.wayland:
+            views = self.screen.scene_graph(check=False) or []
+            return next(
+                (view for view in views if view.pid == process.pid and view.role == "xdg_toplevel" and view.title == "Form1"),
+                None,
+            )
+        found = self.screen.run(
+            ["xdotool", "search", "--onlyvisible", "--pid", str(process.pid), "--name", "^Form1$"], check=False
+        )
+        return next(iter(found.stdout.split()), None)
 
 
 def main():
