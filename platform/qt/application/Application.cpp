@@ -172,6 +172,7 @@ int TApplication::Run() {
         StartMemory::stopOnFirstFrame(*mainForm_);
         mainForm_->Show();
         status = QApplication::exec();
+        StartMemory::end();
     }
     mainForm_ = nullptr;
     forms_.clear();

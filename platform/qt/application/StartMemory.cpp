@@ -55,11 +55,22 @@ void handleMessage(QtMsgType type, const QMessageLogContext& context, const QStr
         std::fflush(stderr);
         std::_Exit(1);
     }
-    const std::lock_guard lock(heldMutex);
-    held.append(qFormatLogMessage(type, context, message));
+    {
+        const std::lock_guard lock(heldMutex);
+        held.append(qFormatLogMessage(type, context, message));
+    }
+    // Qt ends the program after a fatal message: what it said comes out first.
+    if (type == QtFatalMsg) {
+        end();
+    }
 }
 
-void stop() {
+}  // namespace
+
+void end() {
+    if (!watching) {
+        return;
+    }
     watching = false;
     std::set_new_handler(nullptr);
     std::set_terminate(nullptr);
@@ -71,6 +82,8 @@ void stop() {
     held.clear();
 }
 
+namespace {
+
 // Ends the watch once the window has painted: its buffer is mapped before the first paint event,
 // and handed to the display server as it ends.
 class FirstFrame : public QObject {
@@ -81,7 +94,7 @@ public:
         if (event->type() == QEvent::Paint) {
             watched->removeEventFilter(this);
             QTimer::singleShot(0, this, [this] {
-                stop();
+                end();
                 deleteLater();
             });
         }
@@ -96,6 +109,9 @@ void watch() {
     std::set_terminate(&endUncaught);
     qtHandler = qInstallMessageHandler(&handleMessage);
     watching = true;
+    // Qt's X11 platform calls exit when the display connection breaks: the messages held, its
+    // reason among them, come out on the way.
+    std::atexit(&end);
 }
 
 void stopOnFirstFrame(QWidget& window) {

@@ -19,6 +19,9 @@ constexpr const char* NoMemoryLine = "Not enough memory to start\n";
 // start, until the window has painted its first frame.
 void watch();
 void stopOnFirstFrame(QWidget& window);
+// Ends the watch now, where the window closed before its first frame; the messages held are
+// printed as they came.
+void end();
 
 // Whether Qt's message says that the system ran out of memory, in the system's own words.
 bool saysOutOfMemory(const QString& message);
