@@ -270,9 +270,6 @@ PlatformStart::~PlatformStart() {
     }
     qInstallMessageHandler(previous_);
     underWay = nullptr;
-    for (const QString& line : std::as_const(held_)) {
-        std::fprintf(stderr, "%s\n", qPrintable(line));
-    }
 }
 
 void PlatformStart::handle(QtMsgType type, const QMessageLogContext& context,
@@ -289,7 +286,6 @@ void PlatformStart::handle(QtMsgType type, const QMessageLogContext& context,
         }
         underWay->fail();
     }
-    underWay->held_.append(qFormatLogMessage(type, context, message));
     if (type != QtDebugMsg && type != QtInfoMsg) {
         underWay->reasons_.append(message.trimmed());
     }
@@ -300,6 +296,7 @@ void PlatformStart::handle(QtMsgType type, const QMessageLogContext& context,
         (type != QtDebugMsg && type != QtInfoMsg && StartMemory::saysOutOfMemory(message))) {
         underWay->fail();
     }
+    underWay->previous_(type, context, message);
 }
 
 void PlatformStart::requireStarted() const {

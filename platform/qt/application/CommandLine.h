@@ -28,10 +28,11 @@ struct Run {
 // and a run with no display to show on, and ends the program; returns for a run.
 Run answer(int argc, char** argv);
 
-// While one lives, Qt's messages are held back. Qt ends the program with a fatal message and a core
-// dump when no platform can start; instead one line says what was tried and Qt's reasons, and the
-// program ends with NoDisplayStatus. So does a start under a memory limit that has not ended
-// within a few seconds. When it goes, the messages held are printed as they came.
+// While one lives, Qt's messages are read for the reasons a start fails, and passed on to the
+// handler before it, which holds them while the program starts. Qt ends the program with a fatal
+// message and a core dump when no platform can start; instead one line says what was tried and
+// Qt's reasons, and the program ends with NoDisplayStatus. So does a start under a memory limit
+// that has not ended within a few seconds.
 class PlatformStart {
 public:
     explicit PlatformStart(Run run);
@@ -50,8 +51,7 @@ private:
     [[noreturn]] void fail() const;
 
     Run run_;
-    QStringList held_;     // as they will be printed
-    QStringList reasons_;  // the held warnings' own words
+    QStringList reasons_;  // Qt's warnings in its own words
     QtMessageHandler previous_ = nullptr;
     QByteArray stalledLine_;
     struct sigaction previousAlarm_ {};
