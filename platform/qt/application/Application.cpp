@@ -55,10 +55,12 @@ TApplication* const Application = &applicationStorage.application;
 namespace {
 
 // What comes after Qt's start takes this much under a memory limit, with room to spare. The screen
-// readers' bus connection has a thread of its own, with a stack of 8 MiB. Building and showing the
-// window took from 3 to 7 MiB on X11; on Wayland about 25 MiB, where Qt also tries EGL, compiles
-// the compositor's keymap and maps its buffers once the window is made.
-constexpr std::uint64_t BusConnectionNeedsKiB = std::uint64_t{10} * 1024;
+// readers' bus connection has a thread of its own, with a stack of 8 MiB, and took 8.7 MiB in all:
+// GLib, which makes the thread's event loop, cannot report running out and overflows its stack
+// trying. Building and showing the window took from 3 to 7 MiB on X11; on Wayland about 25 MiB,
+// where Qt also tries EGL, compiles the compositor's keymap and maps its buffers once the window
+// is made.
+constexpr std::uint64_t BusConnectionNeedsKiB = std::uint64_t{16} * 1024;
 constexpr std::uint64_t WindowNeedsKiB = std::uint64_t{16} * 1024;
 constexpr std::uint64_t WaylandWindowNeedsKiB = std::uint64_t{32} * 1024;
 
