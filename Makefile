@@ -9,12 +9,9 @@ JOBS ?= $(shell nproc)
 run: program
 	@scripts/start.sh build
 
-# Every test but the package's: the Windows layer's unit tests under Wine first, then the whole
-# suite side by side where tests are independent (the checks of the Windows executables among
-# them), so that the run ends on the suite's summary.
+# Every test but the package's, side by side where tests are independent: the Windows layer's unit
+# tests under Wine and the checks of the Windows executables among them.
 test: build windows
-	ctest --preset windows-i686 -j$(JOBS)
-	ctest --preset windows-x86_64 -j$(JOBS)
 	ctest --preset default -j$(JOBS)
 
 # The inner loop: the widget and pixel tests, a few seconds in all.

@@ -9,6 +9,8 @@
 #   test  (the default) everything the tests need besides: the whole of Build-Depends, the Depends
 #         of the tests that run the installed program (debian/tests/control), the tour's tools and
 #         the tools of the developers' own targets, listed below.
+#   ci    that and what continuous integration runs beyond the tests (.ci/run): debootstrap, which
+#         makes its clean machines.
 # Each list is read from the file that owns it. Says in a line what it installs and why before it
 # asks for sudo, and does nothing when everything is already there.
 set -eu
@@ -22,6 +24,8 @@ tour_packages="python3 xvfb xauth openbox xdotool x11-utils imagemagick fonts-de
 # hardening-check, the desktop entry's validator, clones of the sources, autopkgtest itself).
 developer_packages="clang clang-tidy libclang-rt-dev valgrind libx11-dev libxdamage-dev
     lintian devscripts desktop-file-utils file git autopkgtest"
+# The clean machines of continuous integration (scripts/clean-machine.sh).
+ci_packages="debootstrap"
 
 # The packages a field of a Debian control file names: the first of each set of alternatives, with
 # no versions, architectures or build profiles, and neither this package nor autopkgtest's "@".
@@ -78,18 +82,24 @@ case "${1:-test}" in
         packages=""
         why="to build the Debian package (debian/control's Build-Depends)"
         ;;
-    test)
+    test | ci)
         profiles=""
         packages="$recommends $tour_packages"
+        extra=""
+        extra_why=""
+        if [ "$1" = ci ]; then
+            extra=$ci_packages
+            extra_why=", and for continuous integration's clean machines ($extra)"
+        fi
         # Without what they recommend, as autopkgtest installs a test's Depends: that would be some
         # 150 packages more, which no test uses.
         # shellcheck disable=SC2046,SC2086
-        test_packages=$(printf '%s\n' $(field_packages debian/tests/control Depends) $developer_packages |
+        test_packages=$(printf '%s\n' $(field_packages debian/tests/control Depends) $developer_packages $extra |
             sort -u | paste -sd ' ')
-        why="to build the program and run every test: debian/control's Build-Depends, what the tests of the installed program need (debian/tests/control), the tour's tools and the developers' (sanitizers, fuzzer, clang-tidy, benchmarks, package checks)"
+        why="to build the program and run every test: debian/control's Build-Depends, what the tests of the installed program need (debian/tests/control), the tour's tools and the developers' (sanitizers, fuzzer, clang-tidy, benchmarks, package checks)$extra_why"
         ;;
     *)
-        echo "usage: $0 [run|tour|package|test]" >&2
+        echo "usage: $0 [run|tour|package|test|ci]" >&2
         exit 2
         ;;
 esac

@@ -1199,29 +1199,24 @@ class FontDensityTest(WindowTestCase):
 class ExtremeScaleTest(WindowTestCase):
     """Scale settings far beyond any screen's, as a user or a broken setting gives them, with Qt's
     scaling on and off: the program keeps running, says in one line what it bounded, and its
-    window stays usable. Each case runs for as long as such a case once took to crash. Its own
-    test in CTest (--extreme-scales), since its cases take minutes."""
+    window stays usable. Each case is a test of its own in CTest (--extreme-scales), on a screen of
+    its own, so that the cases run beside each other and beside the rest of the suite."""
 
-    # Each of Qt's scale settings, with its scaling on and off; each case runs for RUNNING seconds.
-    CASES = [
-        {"QT_FONT_DPI": "10000"},
-        {"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_SCALE_FACTOR": "100"},
-        {"QT_SCREEN_SCALE_FACTORS": "100;100"},
-    ]
-    RUNNING = 20
+    # How long each program must go on running from its start: past its first frames at the
+    # largest size, where such settings once crashed Qt's raster engine, and the list opened.
+    RUNNING = 10
     LARGEST = 5
 
     @classmethod
     def setUpClass(cls):
         if not OPTIONS.extreme_scales:
             raise unittest.SkipTest("run on its own with --extreme-scales")
-        # A screen a window five times its design's size fits on.
-        cls.screen = Screen(3840, 2160)
-        cls.addClassCleanup(cls.screen.stop)
-        cls.screen.start()
 
     def setUp(self):
-        pass
+        # A screen a window five times its design's size fits on.
+        self.screen = Screen(3840, 2160)
+        self.addCleanup(self.screen.stop)
+        self.screen.start()
 
     @staticmethod
     def our_lines(output):
@@ -1232,46 +1227,57 @@ class ExtremeScaleTest(WindowTestCase):
         program = self.screen.program(OPTIONS.program, env)
         self.addCleanup(program.stop)
         program.start()
+        started = time.monotonic()
         program.find_window(timeout=60)
-        return program
+        return program, started
 
-    def keeps_running(self, program):
-        deadline = time.monotonic() + self.RUNNING
-        while time.monotonic() < deadline:
+    def keeps_running(self, program, started):
+        deadline = started + self.RUNNING
+        while True:
             status = program.process.poll()
             self.assertIsNone(status, f"the program ended with status {status}:\n{program.output()[-2000:]}")
+            if time.monotonic() >= deadline:
+                return
             time.sleep(0.5)
 
-    def test_settings_beyond_any_screen_are_bounded_and_the_window_stays_usable(self):
-        for env in self.CASES:
-            with self.subTest(env=env):
-                program = self.start(env)
-                self.keeps_running(program)
-                said = self.our_lines(program.output())
-                self.assertEqual(len(said), 1, said)
-                self.assertRegex(said[0], "times")
-                # At most five times its design, whole on the screen; the list opens on a click.
-                _, _, width, height = program.client_geometry()
-                self.assertLessEqual(width, WINDOW[2] * self.LARGEST)
-                self.assertLessEqual(height, WINDOW[3] * self.LARGEST)
-                scale = width / WINDOW[2]
-                left, top, combo_width, combo_height = COMBO
-                self.screen.click(*program.to_screen(int((left + combo_width / 2) * scale), int((top + combo_height / 2) * scale)))
-                wait_until(program.popups, what="the list to open")
-                self.screen.key("Escape")
-                wait_until(lambda: not program.popups(), what="the list to close")
-                program.request_close()
-                self.assertEqual(program.wait_for_exit(), 0)
-                program.stop()
+    def bounded_and_usable(self, env):
+        program, started = self.start(env)
+        # At most five times its design, whole on the screen; the list opens on a click.
+        _, _, width, height = program.client_geometry()
+        self.assertLessEqual(width, WINDOW[2] * self.LARGEST)
+        self.assertLessEqual(height, WINDOW[3] * self.LARGEST)
+        scale = width / WINDOW[2]
+        left, top, combo_width, combo_height = COMBO
+        self.screen.click(*program.to_screen(int((left + combo_width / 2) * scale), int((top + combo_height / 2) * scale)))
+        wait_until(program.popups, what="the list to open")
+        self.screen.key("Escape")
+        wait_until(lambda: not program.popups(), what="the list to close")
+        self.keeps_running(program, started)
+        said = self.our_lines(program.output())
+        self.assertEqual(len(said), 1, said)
+        self.assertRegex(said[0], "times")
+        program.request_close()
+        self.assertEqual(program.wait_for_exit(), 0)
+
+    def test_a_font_resolution_beyond_any_screen_is_bounded(self):
+        self.bounded_and_usable({"QT_FONT_DPI": "10000"})
+
+    def test_a_scale_factor_beyond_any_screen_is_bounded_with_scaling_off(self):
+        self.bounded_and_usable({"QT_ENABLE_HIGHDPI_SCALING": "0", "QT_SCALE_FACTOR": "100"})
+
+    def test_screen_scale_factors_beyond_any_screen_are_bounded(self):
+        self.bounded_and_usable({"QT_SCREEN_SCALE_FACTORS": "100;100"})
 
     def test_a_screen_resolution_qt_scales_beyond_any_screen_paints_without_a_crash(self):
         # Xft.dpi reaches Qt only once it has connected to the screen: the program cannot bound it
         # before Qt starts, and Qt makes the window as large as X allows. The pictures are drawn
         # where Qt can draw them.
         set_resources(self.screen.display, "Xft.dpi:\t10000\n")
-        self.addCleanup(set_resources, self.screen.display, None)
-        program = self.start({})
-        self.keeps_running(program)
+        program, started = self.start({})
+        # The line comes with the first paint, which at that size takes seconds.
+        wait_until(lambda: program.process.poll() is not None or self.our_lines(program.output()), timeout=60,
+                   what="the program to paint and say what it left out")
+        self.keeps_running(program, started)
         said = self.our_lines(program.output())
         self.assertEqual(len(said), 1, said)
         self.assertRegex(said[0], "pictures")

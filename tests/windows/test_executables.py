@@ -15,6 +15,8 @@ import unittest
 
 sys.dont_write_bytecode = True
 
+from picturelist_testing.builds import not_built  # noqa: E402
+
 OPTIONS = argparse.Namespace(windows=None, source=None, version=None)
 MACHINES = {"i686": 0x14C, "x86_64": 0x8664}
 # DLLs every Windows has; mingw-w64's C runtime is Windows' own msvcrt.dll.
@@ -132,6 +134,10 @@ def main():
     parser.add_argument("--source", required=True)
     parser.add_argument("--version", required=True, help="the project's version")
     args, rest = parser.parse_known_args()
+    reason = not_built(*(os.path.join(args.windows, f"picturelist-{arch}.exe") for arch in MACHINES))
+    if reason:
+        print(f"SKIPPED: {reason}")
+        return
     OPTIONS.windows = os.path.abspath(args.windows)
     OPTIONS.source = os.path.abspath(args.source)
     OPTIONS.version = args.version

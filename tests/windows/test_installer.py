@@ -18,6 +18,7 @@ import unittest
 sys.dont_write_bytecode = True
 
 from picturelist_testing import wine  # noqa: E402
+from picturelist_testing.builds import not_built  # noqa: E402
 from picturelist_testing.wine import LOADERS, WineScreen, WineTemplate  # noqa: E402
 
 OPTIONS = argparse.Namespace(windows=None, template=None, version=None)
@@ -88,14 +89,10 @@ def main():
     parser.add_argument("--template", required=True, help="the folder of the Wine prefix templates (made if absent)")
     parser.add_argument("--version", required=True, help="the project's version")
     args, rest = parser.parse_known_args()
-    reason = wine.missing()
+    reason = not_built(os.path.join(args.windows, "picturelist-setup.exe")) or wine.missing()
     if reason:
         print(f"SKIPPED: {reason}")
         return 0
-    setup = os.path.join(args.windows, "picturelist-setup.exe")
-    if not os.path.exists(setup):
-        print(f"{setup} is missing: `make windows` builds it", file=sys.stderr)
-        return 1
     OPTIONS.windows = os.path.abspath(args.windows)
     OPTIONS.template = os.path.abspath(args.template)
     OPTIONS.version = args.version

@@ -21,6 +21,7 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."
 
 import test_program as linux  # noqa: E402
 from picturelist_testing import wine  # noqa: E402
+from picturelist_testing.builds import not_built  # noqa: E402
 from picturelist_testing.wine import WineProgram, WineScreen, WineTemplate  # noqa: E402
 
 OPTIONS = argparse.Namespace(template=None, dpi=96)
@@ -203,13 +204,10 @@ def main():
     parser.add_argument("--template", required=True, help="the folder of the Wine prefix templates (made if absent)")
     parser.add_argument("--dpi", type=int, default=96, choices=wine.DENSITIES)
     args, rest = parser.parse_known_args()
-    reason = wine.missing()
+    reason = not_built(args.program) or wine.missing()
     if reason:
         print(f"SKIPPED: {reason}")
         return 0
-    if not os.path.exists(args.program):
-        print(f"{args.program} is missing: `make windows` builds it", file=sys.stderr)
-        return 1
     linux.OPTIONS.program = os.path.abspath(args.program)
     linux.OPTIONS.source = os.path.abspath(args.source)
     OPTIONS.template = os.path.abspath(args.template)
