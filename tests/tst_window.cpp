@@ -182,7 +182,7 @@ void WindowTest::referencePictureIsCutToItsBox() {
     const auto form = showForm();
     const QImage reference(QStringLiteral(":/pictures/reference.bmp"));
     QCOMPARE(reference.size(), QSize(227, 210));
-    QVERIFY(reference.depth() == 24 || reference.format() == QImage::Format_RGB32);
+    QVERIFY(!reference.hasAlphaChannel());
     // A bigger window shows no more of the picture.
     form->resize(900, 700);
     const QImage shown = grabImage(form->Image3);

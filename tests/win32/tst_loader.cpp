@@ -113,7 +113,7 @@ const char* const SmallDefinition = R"({
     {"class": "TComboBox", "name": "ComboBox1",
      "properties": {"Style": "csOwnerDrawVariable"},
      "events": {"OnDrawItem": "ComboBox1DrawItem", "OnMeasureItem": "ComboBox1MeasureItem"}},
-    {"class": "TImageList", "name": "ImageList1", "properties": {"Bitmap": "pictures/folders.xpm"}},
+    {"class": "TImageList", "name": "ImageList1", "properties": {"Bitmap": "pictures/folders.bmp"}},
     {"class": "TImage", "name": "Image1", "properties": {}},
     {"class": "TImage", "name": "Image2", "properties": {}},
     {"class": "TImage", "name": "Image3", "properties": {"Picture": "pictures/reference.bmp"}},
