@@ -3,6 +3,8 @@
 // where the window definition places them. Its pictures are compiled in under :/pictures/.
 #pragma once
 
+#include <QBitmap>
+#include <QColor>
 #include <QComboBox>
 #include <QFont>
 #include <QIcon>
@@ -30,7 +32,9 @@ inline void BuildPlainQtWindow(QWidget& window, PlainLook look) {
         window.setFont(windowFont);
     }
 
-    const QPixmap strip(QStringLiteral(":/pictures/folders.xpm"));
+    // The strip's transparent pixels are magenta, the colour the program's image list masks.
+    QPixmap strip(QStringLiteral(":/pictures/folders.bmp"));
+    strip.setMask(strip.createMaskFromColor(QColor(255, 0, 255)));
     const QPixmap closedFolder = strip.copy(0, 0, FolderSize, FolderSize);
     const QPixmap openFolder = strip.copy(FolderSize, 0, FolderSize, FolderSize);
     QIcon folder(closedFolder);

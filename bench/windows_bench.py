@@ -71,7 +71,7 @@ class Region:
 
 
 def folder_pixels():
-    folders = Image.load(os.path.join(SOURCE, "resources", "pictures", "folders.xpm"), "-background", "white", "-flatten")
+    folders = Image.load(os.path.join(SOURCE, "resources", "pictures", "folders.bmp"), "-fill", "white", "-opaque", "#FF00FF")
     closed = folders.crop(0, 0, PICTURE, PICTURE)
     return [(r << 16) | (g << 8) | b for (r, g, b) in (closed.pixel(x, y) for y in range(PICTURE) for x in range(PICTURE))]
 
@@ -139,8 +139,8 @@ def main():
             with screen:
                 # Where the client area is, found once by the test driver's own means.
                 program = screen.program(executable)
-                program.landmark = (Image.load(os.path.join(SOURCE, "resources", "pictures", "folders.xpm"),
-                                               "-background", "white", "-flatten").crop(0, 0, PICTURE, PICTURE),
+                program.landmark = (Image.load(os.path.join(SOURCE, "resources", "pictures", "folders.bmp"),
+                                               "-fill", "white", "-opaque", "#FF00FF").crop(0, 0, PICTURE, PICTURE),
                                     (image1["Left"], image1["Top"]))
                 with program:
                     program.find_window()

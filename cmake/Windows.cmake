@@ -39,22 +39,23 @@ add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
 target_include_directories(platform PUBLIC platform/win32)
 target_link_libraries(platform PUBLIC platform_shared comctl32 gdi32 user32)
 
-# The window definition and its pictures, carried as RCDATA resources named by their path under
-# resources/ (Windows keeps resource names in capitals and looks them up without regard to case).
-file(GLOB_RECURSE PICTURELIST_DATA CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/resources
-    ${CMAKE_SOURCE_DIR}/resources/*.json
-    ${CMAKE_SOURCE_DIR}/resources/pictures/*.xpm
-    ${CMAKE_SOURCE_DIR}/resources/pictures/*.bmp)
-list(SORT PICTURELIST_DATA)
+# What the program carries (CMakeLists.txt lists it): the window definition as RCDATA, its
+# pictures as bitmap resources, each named by its path under resources/ (Windows keeps resource
+# names in capitals and looks them up without regard to case).
 set(PICTURELIST_DATA_RC ${CMAKE_BINARY_DIR}/picturelist-data.rc)
-set(data_rc "// Made by cmake/Windows.cmake from resources/: the data the program carries.\n")
+set(data_rc "// Made by cmake/Windows.cmake from resources/: what the program carries.\n")
 set(data_files)
-foreach(name IN LISTS PICTURELIST_DATA)
+foreach(name IN LISTS PICTURELIST_DEFINITIONS PICTURELIST_PICTURES)
     if(NOT name MATCHES "^[A-Za-z0-9_./-]+$")
         message(FATAL_ERROR "resources/${name}: a resource name takes letters, digits and _ . / - only")
     endif()
+    if(name IN_LIST PICTURELIST_PICTURES)
+        set(type BITMAP)
+    else()
+        set(type RCDATA)
+    endif()
     string(TOUPPER "${name}" resource)
-    string(APPEND data_rc "${resource} RCDATA \"${CMAKE_SOURCE_DIR}/resources/${name}\"\n")
+    string(APPEND data_rc "${resource} ${type} \"${CMAKE_SOURCE_DIR}/resources/${name}\"\n")
     list(APPEND data_files ${CMAKE_SOURCE_DIR}/resources/${name})
 endforeach()
 file(CONFIGURE OUTPUT ${PICTURELIST_DATA_RC} CONTENT "${data_rc}")

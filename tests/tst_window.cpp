@@ -21,6 +21,22 @@ private slots:
     void referencePictureIsCutToItsBox();
 };
 
+namespace {
+
+// A digest of a picture's colours, row by row from the top (FNV-1a, a pixel at a time): the
+// figures below are those of the pictures as first committed, whatever form their files take.
+std::uint32_t pixelDigest(const QImage& image) {
+    std::uint32_t digest = 2166136261U;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            digest = (digest ^ (image.pixel(x, y) & 0xFFFFFFU)) * 16777619U;
+        }
+    }
+    return digest;
+}
+
+}  // namespace
+
 void WindowTest::windowSettings() {
     const auto form = showForm();
     QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
@@ -152,18 +168,21 @@ void WindowTest::secondShowRefillsTheList() {
 void WindowTest::folderPictures_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<int>("picture");
-    QTest::newRow("Image1 shows the closed folder") << "Image1" << 0;
-    QTest::newRow("Image2 shows the open folder") << "Image2" << 1;
+    QTest::addColumn<std::uint32_t>("digest");
+    QTest::newRow("Image1 shows the closed folder") << "Image1" << 0 << 0x6DFDF393U;
+    QTest::newRow("Image2 shows the open folder") << "Image2" << 1 << 0xB5AE4C15U;
 }
 
 void WindowTest::folderPictures() {
     QFETCH(QString, box);
     QFETCH(int, picture);
+    QFETCH(std::uint32_t, digest);
     const auto form = showForm();
     auto* image = form->findChild<TImage*>(box);
     const QImage shown = grabImage(image);
     const QImage folder = expectedPicture(*form->ImageList1, picture);
     QCOMPARE(shown.copy(0, 0, 16, 16), folder);
+    QCOMPARE(pixelDigest(folder), digest);
     // The picture is a folder, not a white square: most of it is opaque.
     int opaque = 0;
     for (int y = 0; y < 16; ++y) {
@@ -182,7 +201,8 @@ void WindowTest::referencePictureIsCutToItsBox() {
     const auto form = showForm();
     const QImage reference(QStringLiteral(":/pictures/reference.bmp"));
     QCOMPARE(reference.size(), QSize(227, 210));
-    QVERIFY(reference.depth() == 24 || reference.format() == QImage::Format_RGB32);
+    QVERIFY(!reference.hasAlphaChannel());
+    QCOMPARE(pixelDigest(reference), 0xA45C7A49U);
     // A bigger window shows no more of the picture.
     form->resize(900, 700);
     const QImage shown = grabImage(form->Image3);

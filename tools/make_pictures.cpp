@@ -1,14 +1,18 @@
-// make_pictures: writes two of the pictures committed under resources/pictures (folders.xpm is
-// drawn by hand).
+// make_pictures: writes every picture committed under resources/pictures.
 //
-//   reference.bmp  227 x 210, 24 bits per pixel: what a screen capture of an open drop-down
-//                  list of web addresses looks like in the classic grey 3D look.
+//   folders.bmp    32 x 16: the image list's two 16 x 16 folder pictures side by side, a closed
+//                  and an open one, transparent where shared::StripMaskColor is.
+//   reference.bmp  227 x 210: what a screen capture of an open drop-down list of web addresses
+//                  looks like in the classic grey 3D look.
 //   mainicon.png   32 x 32, drawn in the 16 VGA colours, transparent where the art has '.':
 //                  the program's icon, compiled in and installed in the desktop's icon theme.
 //
-// Only the bitmap is encoded here byte by byte, so that every header field, the 96 dpi
-// included, is fixed here rather than left to Qt's writer. The icon goes through Qt's PNG
-// writer, which stores it as 8-bit RGBA: its transparency needs the alpha channel.
+// The bitmaps are read by Qt's BMP reader and by Windows' bitmap resources alike, so they are
+// stored in the one compressed form both have read since Windows 3: 8 bits a pixel, run-length
+// encoded (BI_RLE8), with a colour table of just the picture's colours. Qt writes no compressed
+// bitmap, so they are encoded byte by byte here, which also fixes every header field, the 96 dpi
+// included. The icon goes through Qt's PNG writer, which stores it as 8-bit RGBA: its
+// transparency needs the alpha channel.
 //
 // Usage: make_pictures <output folder>
 
@@ -29,11 +33,14 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "shared/PictureFiles.h"
+
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -157,6 +164,52 @@ struct SmallIcons {
 
     const QImage& operator[](Icon icon) const { return icon == Icon::Page ? page : globe; }
 };
+
+// ---------------------------------------------------------------------------------------------
+// The image list's strip: a closed folder and the same folder opened, 16 x 16 each.
+
+constexpr std::array<Ink, 7> kFolderInks{{
+    {'o', qRgb(153, 153, 0)},    // outline
+    {'y', qRgb(255, 255, 153)},  // body
+    {'s', qRgb(204, 204, 102)},  // shading
+    {'h', qRgb(255, 255, 204)},  // light edge
+    {'w', qRgb(241, 241, 241)},  // highlight of the tab
+    {'p', qRgb(255, 204, 153)},  // checkered shading towards the lower right
+    {'W', qRgb(248, 248, 248)},  // highlight of the opened flap
+}};
+
+// clang-format off
+constexpr std::array<std::string_view, kSmallIcon> kFoldersArt{
+    "................................",
+    "..ooooo...........ooooo.........",
+    ".ohhhhho.........ohhhhho........",
+    "ohwwwwwwooooooo.ohwwwwwwoooooo..",
+    "ohhhhhhhhhhhhso.ohhhhhhhhhhhho..",
+    "ohyyyyyyyyyyyso.ohyooooooooooooo",
+    "ohyyyyyyyyyyyso.ohyoWWWWWWWWWWso",
+    "ohyyyyyyyyyyyso.ohoWyyyyyyyyyso.",
+    "ohyyyyyyyyyypso.ohoWyyyyyyyypso.",
+    "ohyyyyyyyyypyso.ooWyyyyyyyypyso.",
+    "ohyyyyyyyypypso.ooWyyyyyyypyso..",
+    "ohyyyyyyypypyso.oWyyyyyyypypso..",
+    "ossssssssssssso.osssssssssssso..",
+    "ooooooooooooooo.oooooooooooooo..",
+    "................................",
+    "................................",
+};
+// clang-format on
+
+static_assert(isWellFormedArt(kFoldersArt, 2 * kSmallIcon, hasInkFor(kFolderInks)));
+
+// Bitmaps have no transparency: the strip's clear pixels take the colour the image list makes its
+// mask from.
+QImage paintFolders() {
+    const QImage art = imageFromArt(kFoldersArt, kFolderInks);
+    QImage strip(art.size(), QImage::Format_RGB32);
+    strip.fill(QColor(QRgb(shared::StripMaskColor.rgb())));
+    QPainter(&strip).drawImage(0, 0, art);
+    return strip;
+}
 
 // ---------------------------------------------------------------------------------------------
 // The reference picture: the closed field on top, the open list below it.
@@ -407,51 +460,96 @@ static_assert(isWellFormedArt(kMainIconArt, kIconSize, [](char key) {
 }));
 
 // ---------------------------------------------------------------------------------------------
-// The encoder of the reference picture: a .bmp stores little-endian numbers and bottom-up rows,
-// each row padded to a multiple of four bytes.
-
-constexpr int paddedRowBytes(int bitsPerRow) {
-    return (bitsPerRow + 31) / 32 * 4;
-}
+// The encoder of the bitmaps: a .bmp stores little-endian numbers and bottom-up rows.
 
 constexpr quint32 kFileHeaderBytes = 14;        // the "BM" header of a .bmp file
 constexpr quint32 kInfoHeaderBytes = 40;        // the bitmap info header
+constexpr quint32 kRle8 = 1;                    // biCompression: BI_RLE8
 constexpr qint32 kScreenPixelsPerMetre = 3780;  // 96 pixels per inch
+constexpr int kLongestRun = 255;                // a count is one byte
+constexpr int kShortestLiteral = 3;             // absolute mode: counts 0 to 2 are escapes
 
-void padRow(QDataStream& out, int writtenBytes, int rowBytes) {
-    for (int i = writtenBytes; i < rowBytes; ++i) {
-        out << quint8(0);
+// A row as runs of one index (a count, then the index) and, between them, stretches of differing
+// pixels in absolute mode (0, the count, the indices, padded to a whole 16-bit word).
+void encodeRleRow(QByteArray& out, std::span<const quint8> row) {
+    std::vector<quint8> literal;
+    const auto flushLiteral = [&] {
+        for (std::size_t at = 0; at < literal.size(); at += kLongestRun) {
+            const std::size_t count = std::min<std::size_t>(kLongestRun, literal.size() - at);
+            if (count < std::size_t(kShortestLiteral)) {
+                for (std::size_t i = 0; i < count; ++i) {
+                    out.append(char(1)).append(char(literal[at + i]));
+                }
+                continue;
+            }
+            out.append(char(0)).append(char(count));
+            for (std::size_t i = 0; i < count; ++i) {
+                out.append(char(literal[at + i]));
+            }
+            if (count % 2 != 0) {
+                out.append(char(0));
+            }
+        }
+        literal.clear();
+    };
+    for (std::size_t x = 0; x < row.size();) {
+        std::size_t end = x + 1;
+        while (end < row.size() && row[end] == row[x] && end - x < std::size_t(kLongestRun)) {
+            ++end;
+        }
+        if (end - x == 1) {
+            literal.push_back(row[x]);
+        } else {
+            flushLiteral();
+            out.append(char(end - x)).append(char(row[x]));
+        }
+        x = end;
     }
+    flushLiteral();
 }
 
-void writeInfoHeader(QDataStream& out, int width, int height, int bitCount, quint32 imageBytes,
-                     qint32 pixelsPerMetre) {
-    out << kInfoHeaderBytes << qint32(width) << qint32(height) << quint16(1)  // planes
-        << quint16(bitCount) << quint32(0)                                    // uncompressed
-        << imageBytes << pixelsPerMetre << pixelsPerMetre
-        << quint32(0)   // colours used: none, a 24-bit picture has no colour table
-        << quint32(0);  // important colours: all of them
-}
-
-QByteArray encodeBmp24(const QImage& picture) {
+// At most 256 colours, listed in the order they first appear from the top left.
+QByteArray encodeBmpRle8(const QImage& picture) {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
-    const int rowBytes = paddedRowBytes(rgb.width() * 24);
-    const auto pixelBytes = quint32(rowBytes * rgb.height());
+    std::vector<QRgb> colours;
+    std::vector<std::vector<quint8>> rows(std::size_t(rgb.height()));
+    for (int y = 0; y < rgb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x) {
+            const QRgb colour = line[x] & RGB_MASK;
+            auto found = std::ranges::find(colours, colour);
+            if (found == colours.end()) {
+                if (colours.size() == 256) {
+                    qFatal("make_pictures: a picture of more than 256 colours");
+                }
+                found = colours.insert(colours.end(), colour);
+            }
+            rows[std::size_t(y)].push_back(quint8(found - colours.begin()));
+        }
+    }
+    QByteArray pixels;
+    for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+        encodeRleRow(pixels, *row);
+        pixels.append(char(0)).append(char(0));  // end of the row
+    }
+    pixels.append(char(0)).append(char(1));  // end of the picture
 
+    const auto tableBytes = quint32(4 * colours.size());
+    const quint32 pixelsAt = kFileHeaderBytes + kInfoHeaderBytes + tableBytes;
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setByteOrder(QDataStream::LittleEndian);
     out.writeRawData("BM", 2);
-    out << kFileHeaderBytes + kInfoHeaderBytes + pixelBytes << quint16(0) << quint16(0)
-        << kFileHeaderBytes + kInfoHeaderBytes;
-    writeInfoHeader(out, rgb.width(), rgb.height(), 24, pixelBytes, kScreenPixelsPerMetre);
-    for (int y = rgb.height() - 1; y >= 0; --y) {
-        const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        for (int x = 0; x < rgb.width(); ++x) {
-            out << quint8(qBlue(line[x])) << quint8(qGreen(line[x])) << quint8(qRed(line[x]));
-        }
-        padRow(out, rgb.width() * 3, rowBytes);
+    out << pixelsAt + quint32(pixels.size()) << quint16(0) << quint16(0) << pixelsAt;
+    out << kInfoHeaderBytes << qint32(rgb.width()) << qint32(rgb.height()) << quint16(1)  // planes
+        << quint16(8) << kRle8 << quint32(pixels.size()) << kScreenPixelsPerMetre
+        << kScreenPixelsPerMetre
+        << quint32(colours.size())  // colours used: given, as some readers need it for RLE
+        << quint32(0);              // important colours: all of them
+    for (const QRgb colour : colours) {
+        out << quint8(qBlue(colour)) << quint8(qGreen(colour)) << quint8(qRed(colour)) << quint8(0);
     }
+    out.writeRawData(pixels.constData(), int(pixels.size()));
     return bytes;
 }
 
@@ -510,8 +608,9 @@ int main(int argc, char* argv[]) {
     }
 
     const bool written =
+        writeFile(folder.filePath(QStringLiteral("folders.bmp")), encodeBmpRle8(paintFolders())) &&
         writeFile(folder.filePath(QStringLiteral("reference.bmp")),
-                  encodeBmp24(paintReference())) &&
+                  encodeBmpRle8(paintReference())) &&
         writeFile(folder.filePath(QStringLiteral("mainicon.png")), encodePngIcon(kMainIconArt));
     return written ? 0 : 1;
 }

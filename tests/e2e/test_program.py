@@ -150,8 +150,9 @@ class WindowTestCase(unittest.TestCase):
     def load_pictures(cls):
         pictures = os.path.join(OPTIONS.source, "resources", "pictures")
         cls.reference = Image.load(os.path.join(pictures, "reference.bmp"))
-        # The image list hands its pictures out on white: transparent pixels show white.
-        folders = Image.load(os.path.join(pictures, "folders.xpm"), "-background", "white", "-flatten")
+        # The image list hands its pictures out on white: the strip's transparent pixels, in its mask
+        # colour, show white.
+        folders = Image.load(os.path.join(pictures, "folders.bmp"), "-fill", "white", "-opaque", "#FF00FF")
         cls.closed_folder = folders.crop(0, 0, PICTURE, PICTURE)
         cls.open_folder = folders.crop(PICTURE, 0, PICTURE, PICTURE)
 

@@ -55,7 +55,7 @@ TEST(FormDescription, ReadsTheProgramsDefinition) {
     EXPECT_EQ(list.find("Style")->integer(), 1);  // csOwnerDrawVariable
     EXPECT_EQ(std::get<std::vector<std::string>>(list.find("Items")->value).size(), 6U);
     EXPECT_EQ(form.components[3].find("Caption")->text(), "偶本意要做这样：——————》");
-    EXPECT_EQ(form.components[5].find("Bitmap")->text(), "pictures/folders.xpm");
+    EXPECT_EQ(form.components[5].find("Bitmap")->text(), "pictures/folders.bmp");
     ASSERT_EQ(list.events.size(), 2U);
     EXPECT_EQ(list.events[1].info->kind, EventKind::MeasureItem);
     EXPECT_EQ(list.events[1].handler, "ComboBox1MeasureItem");

@@ -8,22 +8,22 @@
 
 namespace {
 
+constexpr TColor MaskColor = TColor::Rgb(255, 0, 255);
+
 // Two 4 x 2 pictures side by side: the first opaque except its top-left pixel, the second
-// transparent except its bottom-right one.
+// transparent except its bottom-right one; transparent pixels have the mask colour.
 struct Strip {
     Strip() {
         bitmap.SetSize(8, 2);
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 8; ++x) {
-                bitmap.pixels()[y * 8 + x] = 0x100000U * (x + 1) + 0x10U * (y + 1);
-                opaque[static_cast<std::size_t>(y * 8 + x)] = x < 4 ? 1 : 0;
+                const bool opaque = (x < 4 && (x > 0 || y > 0)) || (x == 7 && y == 1);
+                bitmap.pixels()[y * 8 + x] =
+                    opaque ? 0x100000U * (x + 1) + 0x10U * (y + 1) : MaskColor.rgb();
             }
         }
-        opaque[0] = 0;
-        opaque[15] = 1;
     }
     TBitmap bitmap;
-    std::vector<std::uint8_t> opaque = std::vector<std::uint8_t>(16);
 };
 
 TEST(ImageList, GetBitmapDrawsThePictureThroughItsMaskOntoWhite) {
@@ -31,7 +31,7 @@ TEST(ImageList, GetBitmapDrawsThePictureThroughItsMaskOntoWhite) {
     list.SetWidth(4);
     list.SetHeight(2);
     const Strip strip;
-    list.setStrip(strip.bitmap, strip.opaque);
+    list.setStrip(strip.bitmap, MaskColor);
     ASSERT_EQ(list.Count(), 2);
 
     TBitmap first;
@@ -49,12 +49,29 @@ TEST(ImageList, GetBitmapDrawsThePictureThroughItsMaskOntoWhite) {
     EXPECT_EQ(second.pixel(3, 1), strip.bitmap.pixel(7, 1));
 }
 
+TEST(ImageList, TheStripStaysAsItWasAndAListWithoutMaskShowsItsMaskColourBlack) {
+    TImageList list;
+    list.SetWidth(4);
+    list.SetHeight(2);
+    list.SetMasked(false);
+    const Strip strip;
+    const TBitmap given = strip.bitmap;
+    list.setStrip(strip.bitmap, MaskColor);
+    for (int x = 0; x < 8; ++x) {
+        EXPECT_EQ(strip.bitmap.pixel(x, 0), given.pixel(x, 0)) << x;
+    }
+    TBitmap first;
+    list.GetBitmap(0, &first);
+    EXPECT_EQ(first.pixel(0, 0), 0x000000U);
+    EXPECT_EQ(first.pixel(1, 0), strip.bitmap.pixel(1, 0));
+}
+
 TEST(ImageList, AnIndexTheListDoesNotHoldLeavesTheBitmapAsItWas) {
     TImageList list;
     list.SetWidth(4);
     list.SetHeight(2);
     const Strip strip;
-    list.setStrip(strip.bitmap, strip.opaque);
+    list.setStrip(strip.bitmap, MaskColor);
     for (const int index : {-1, 2}) {
         SCOPED_TRACE(index);
         TBitmap empty;
@@ -77,7 +94,7 @@ TEST(ImageList, PicturesKeepTheirSizeOnceHeld) {
     list.SetWidth(4);
     list.SetHeight(2);
     const Strip strip;
-    list.setStrip(strip.bitmap, strip.opaque);
+    list.setStrip(strip.bitmap, MaskColor);
     EXPECT_THROW(list.SetWidth(8), Exception);
     EXPECT_THROW(list.SetHeight(1), Exception);
     EXPECT_EQ(list.Count(), 2);

@@ -9,10 +9,22 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 namespace {
+
+// A digest of a picture's colours, row by row from the top (FNV-1a, a pixel at a time).
+std::uint32_t pixelDigest(const TBitmap& bitmap) {
+    std::uint32_t digest = 2166136261U;
+    for (int y = 0; y < bitmap.Height(); ++y) {
+        for (int x = 0; x < bitmap.Width(); ++x) {
+            digest = (digest ^ bitmap.pixel(x, y)) * 16777619U;
+        }
+    }
+    return digest;
+}
 
 // A form class shaped like the program's, whose handlers note what they are asked.
 class TTestForm : public TForm {
@@ -82,10 +94,16 @@ TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
     form.ImageList1->GetBitmap(0, &folder);
     EXPECT_EQ(folder.Width(), 16);
     EXPECT_EQ(folder.pixel(0, 0), 0xFFFFFFU) << "row 0 is outside the folder: white";
+    // The pictures' pixels as first committed, whatever form their files take.
+    EXPECT_EQ(pixelDigest(folder), 0x6DFDF393U);
+    TBitmap openFolder;
+    form.ImageList1->GetBitmap(1, &openFolder);
+    EXPECT_EQ(pixelDigest(openFolder), 0xB5AE4C15U);
 
     ASSERT_NE(form.Image3, nullptr);
     EXPECT_EQ(form.Image3->Picture().Bitmap().Width(), 227);
     EXPECT_EQ(form.Image3->Picture().Bitmap().Height(), 210);
+    EXPECT_EQ(pixelDigest(form.Image3->Picture().Bitmap()), 0xA45C7A49U);
     EXPECT_EQ(form.Image3->Width(), 242);
     EXPECT_TRUE(form.Image1->Picture().Bitmap().Empty());
     ASSERT_NE(form.Label1, nullptr);
@@ -113,7 +131,7 @@ const char* const SmallDefinition = R"({
     {"class": "TComboBox", "name": "ComboBox1",
      "properties": {"Style": "csOwnerDrawVariable"},
      "events": {"OnDrawItem": "ComboBox1DrawItem", "OnMeasureItem": "ComboBox1MeasureItem"}},
-    {"class": "TImageList", "name": "ImageList1", "properties": {"Bitmap": "pictures/folders.xpm"}},
+    {"class": "TImageList", "name": "ImageList1", "properties": {"Bitmap": "pictures/folders.bmp"}},
     {"class": "TImage", "name": "Image1", "properties": {}},
     {"class": "TImage", "name": "Image2", "properties": {}},
     {"class": "TImage", "name": "Image3", "properties": {"Picture": "pictures/reference.bmp"}},

@@ -1,8 +1,9 @@
 #include "definition/PropertyValues.h"
 
 #include "core/Loadable.h"
+#include "graphics/Pictures.h"
+#include "shared/PictureFiles.h"
 
-#include <QFile>
 #include <QImage>
 #include <QMetaProperty>
 #include <QStringList>
@@ -10,33 +11,23 @@
 
 #include <optional>
 
-#include "shared/PictureDecoding.h"
-
 namespace definition {
 
 namespace {
 
 using shared::SettingKind;
 
-// Pictures come from the program's own resources, never from a file.
+// Pictures come from the program's own resources, never from a file, and Qt reads them itself.
+// Pixels of the mask colour, which only an image list's strip has, are made transparent for the
+// list's mask.
 QImage readPicture(const shared::Setting& setting) {
     const std::string& name = setting.text();
-    QFile file(QStringLiteral(":/") + QString::fromStdString(name));
-    QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly)) {
-        bytes = file.readAll();
-    }
-    const shared::PixelBuffer pixels =
-        shared::DecodePicture(name, std::string_view(bytes.constData(), bytes.size()));
-    if (pixels.empty()) {
+    QImage image = ReadPicture(QStringLiteral(":/") + QString::fromStdString(name));
+    if (image.isNull()) {
         setting.where.fail("the picture '" + name + "' is missing or unreadable");
     }
-    QImage image(pixels.width, pixels.height, QImage::Format_ARGB32);
-    for (int y = 0; y < pixels.height; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        std::copy_n(pixels.pixels.begin() + static_cast<std::ptrdiff_t>(y) * pixels.width,
-                    pixels.width, line);
-    }
+    image.setAlphaChannel(
+        image.createMaskFromColor(shared::StripMaskColor.rgb() | 0xFF000000U, Qt::MaskOutColor));
     return image;
 }
 

@@ -7,7 +7,7 @@
 #include "shared/DesignScale.h"
 #include "shared/FormDescription.h"
 #include "shared/Json.h"
-#include "shared/PictureDecoding.h"
+#include "shared/PictureFiles.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"
 
@@ -80,29 +80,14 @@ std::string_view definitionOf(const std::string& formClass) {
     throw Exception(String::fromUtf8("The program carries no window definition of " + formClass));
 }
 
-// The picture the program carries under that name, as a bitmap and its mask (one byte a pixel,
-// non-zero where it is opaque).
-struct Picture {
-    TBitmap bitmap;
-    std::vector<std::uint8_t> opaque;
-};
-
-Picture readPicture(const Setting& setting) {
+// The picture the program carries under that name, a bitmap resource.
+TBitmap readPicture(const Setting& setting) {
     const std::string& name = setting.text();
-    const std::optional<std::string_view> file = Resources::Find(name);
-    if (!file) {
-        setting.where.fail("the program carries no picture '" + name + "'");
-    }
-    const shared::PixelBuffer decoded = shared::DecodePicture(name, *file);
-    if (decoded.empty()) {
-        setting.where.fail("the picture '" + name + "' cannot be read");
-    }
-    Picture picture;
-    picture.bitmap.SetSize(decoded.width, decoded.height);
-    picture.opaque.resize(decoded.pixels.size());
-    for (std::size_t i = 0; i < decoded.pixels.size(); ++i) {
-        picture.bitmap.pixels()[i] = decoded.pixels[i] & 0xFFFFFFU;
-        picture.opaque[i] = (decoded.pixels[i] >> 24) >= 128 ? 1 : 0;
+    TBitmap picture;
+    if (!picture.LoadFromResourceName(String::fromUtf8(name))) {
+        setting.where.fail(Resources::Carries(name)
+                               ? "the picture '" + name + "' cannot be read"
+                               : "the program carries no picture '" + name + "'");
     }
     return picture;
 }
@@ -245,8 +230,8 @@ private:
                 continue;
             }
             if (setting.name() == "Picture") {
-                const Picture picture = readPicture(setting);
-                image.Picture().Assign(&picture.bitmap);
+                const TBitmap picture = readPicture(setting);
+                image.Picture().Assign(&picture);
             } else if (setting.name() == "Hint") {
                 image.SetHint(String::fromUtf8(setting.text()));
             } else if (setting.name() == "TabOrder") {
@@ -325,8 +310,7 @@ private:
             } else if (name == "AllocBy") {
                 list.SetAllocBy(setting.integer());
             } else if (name == "Bitmap") {
-                const Picture strip = readPicture(setting);
-                list.setStrip(strip.bitmap, strip.opaque);
+                list.setStrip(readPicture(setting), shared::StripMaskColor);
             }
         }
     }

@@ -49,6 +49,13 @@ std::optional<std::string_view> Find(std::string_view name) {
     return std::string_view(static_cast<const char*>(bytes), SizeofResource(module, found));
 }
 
+bool Carries(std::string_view name) {
+    const String wideName = String::fromUtf8(name);
+    HMODULE module = GetModuleHandleW(nullptr);
+    return FindResourceW(module, wideName.c_str(), RT_RCDATA) != nullptr ||
+           FindResourceW(module, wideName.c_str(), RT_BITMAP) != nullptr;
+}
+
 std::vector<std::string> Names() {
     NameSearch search;
     EnumResourceNamesW(GetModuleHandleW(nullptr), RT_RCDATA, noteName,

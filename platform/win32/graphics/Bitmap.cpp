@@ -2,9 +2,26 @@
 
 #include "WinApi.h"
 #include "core/Exception.h"
+#include "graphics/GdiHandles.h"
 
 #include <algorithm>
 #include <new>
+
+namespace {
+
+// This layer's pixels: 32 bits, rows from the top.
+BITMAPINFO pixelFormat(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
+
+}  // namespace
 
 TBitmap::TBitmap() = default;
 
@@ -45,13 +62,7 @@ void TBitmap::SetSize(int width, int height) {
     if (width == 0 || height == 0) {
         return;
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;  // rows from the top
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = pixelFormat(width, height);
     void* bits = nullptr;
     HBITMAP handle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (handle == nullptr) {
@@ -61,6 +72,27 @@ void TBitmap::SetSize(int width, int height) {
     pixels_ = static_cast<std::uint32_t*>(bits);
     width_ = width;
     height_ = height;
+}
+
+bool TBitmap::LoadFromResourceName(const String& name) {
+    SetSize(0, 0);
+    // Windows unpacks the resource (run-length encoded or not) into a DIB section of its own
+    // depth, unmapped to the screen's colours; GDI then converts it to this bitmap's 32 bits.
+    const UniqueBitmap loaded(static_cast<HBITMAP>(LoadImageW(
+        GetModuleHandleW(nullptr), name.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    BITMAP stored{};
+    if (loaded == nullptr || GetObjectW(loaded.get(), sizeof(stored), &stored) == 0) {
+        return false;
+    }
+    SetSize(stored.bmWidth, stored.bmHeight);
+    BITMAPINFO wanted = pixelFormat(width_, height_);
+    const MemoryDC dc;
+    if (GetDIBits(dc.get(), loaded.get(), 0, static_cast<UINT>(height_), pixels_, &wanted,
+                  DIB_RGB_COLORS) != height_) {
+        SetSize(0, 0);
+        return false;
+    }
+    return true;
 }
 
 void TPicture::Assign(const TBitmap* source) {

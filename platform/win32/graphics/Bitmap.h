@@ -2,6 +2,7 @@
 #pragma once
 
 #include "core/Object.h"
+#include "core/String.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,6 +25,10 @@ public:
 
     // Resizes the bitmap; its pixels start black.
     void SetSize(int width, int height);
+    // Reads the bitmap resource of that name that the program carries, in whatever form it is
+    // stored. False, and the bitmap left empty, where the program carries no bitmap of that name
+    // or Windows cannot read it.
+    bool LoadFromResourceName(const String& name);
     // Rows from the top, each Width() pixels.
     std::uint32_t* pixels() { return pixels_; }
     const std::uint32_t* pixels() const { return pixels_; }

@@ -193,34 +193,14 @@ int TImageList::Count() const {
     return ImageList_GetImageCount(list_);
 }
 
-void TImageList::setStrip(const TBitmap& strip, const std::vector<std::uint8_t>& opaque) {
-    const int pictures = strip.Width() / width_;
-    if (pictures == 0 || strip.Height() < height_) {
+void TImageList::setStrip(const TBitmap& strip, TColor maskColor) {
+    if (strip.Width() < width_ || strip.Height() < height_) {
         return;
     }
-    if (opaque.size() != static_cast<std::size_t>(strip.Width()) * strip.Height()) {
-        throw Exception("Image list mask does not match its strip");
-    }
-    const int width = pictures * width_;
-    // The image black where the mask is clear, as an image list draws its pictures through the
-    // mask; the mask in rows of whole 16-bit words, set where the picture is transparent.
-    TBitmap image;
-    image.SetSize(width, height_);
-    const int maskStride = (width + 15) / 16 * 2;
-    std::vector<std::uint8_t> maskBits(static_cast<std::size_t>(maskStride) * height_, 0);
-    for (int y = 0; y < height_; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * strip.Width() + x;
-            const bool shown = !masked_ || opaque[at] != 0;
-            image.pixels()[y * width + x] = shown ? strip.pixel(x, y) : 0;
-            if (!shown) {
-                maskBits[static_cast<std::size_t>(y) * maskStride + x / 8] |=
-                    static_cast<std::uint8_t>(0x80U >> (x % 8));
-            }
-        }
-    }
-    const UniqueBitmap mask(CreateBitmap(width, height_, 1, 1, maskBits.data()));
-    if (ImageList_Add(list_, image.handle(), masked_ ? mask.get() : nullptr) < 0) {
+    // Windows makes the mask from the colour and blackens those pixels of the bitmap it is
+    // given, so it is given a copy; a list without a mask keeps them black.
+    TBitmap image = strip;
+    if (ImageList_AddMasked(list_, image.handle(), ColorRef(maskColor)) < 0) {
         throw Exception("Cannot add the pictures to the image list");
     }
 }

@@ -6,7 +6,6 @@
 #include "widgets/WinControl.h"
 
 #include <cstdint>
-#include <vector>
 
 struct _IMAGELIST;
 struct HDC__;
@@ -69,9 +68,9 @@ public:
     void SetBkColor(TColor color) { bkColor_ = color; }
     int AllocBy() const { return allocBy_; }
     void SetAllocBy(int allocBy);
-    // Cuts the strip into pictures of the list's size, left to right, and adds them. The mask
-    // holds one byte a pixel, non-zero where the picture is opaque.
-    void setStrip(const TBitmap& strip, const std::vector<std::uint8_t>& opaque);
+    // Cuts the strip into pictures of the list's size, left to right, and adds them. Their
+    // pixels of the mask colour are transparent.
+    void setStrip(const TBitmap& strip, TColor maskColor);
 
     int Count() const;
     // Sizes the bitmap to the pictures' size, starting from white, and draws the picture through
