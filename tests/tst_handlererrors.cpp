@@ -2,50 +2,55 @@
 #include "FormFixture.h"
 
 #include <QApplication>
+#include <QJsonArray>
 #include <QMessageBox>
 #include <QTimer>
 
 namespace {
 
-// A window whose handlers all fail.
-class TFaultyForm : public TForm {
+// The program's own window but for its handlers, which fail each in a way of its own: what is
+// tested is how the layer reports a handler's error and goes on, in the window the program shows.
+class TFaultyForm : public TForm1 {
 public:
-    TComboBox* ComboBox1 = nullptr;
     int shows = 0;
 
-    void FormShow(TObject* /*Sender*/) {
+    void FailingShow(TObject* /*Sender*/) {
         ++shows;
         throw Exception(QStringLiteral("the list could not be filled"));
     }
-    void ComboBox1DrawItem(TWinControl* /*Control*/, int /*Index*/, TRect /*Rect*/,
-                           TOwnerDrawState /*State*/) {
+    void FailingDraw(TWinControl* /*Control*/, int /*Index*/, TRect /*Rect*/,
+                     TOwnerDrawState /*State*/) {
         throw std::runtime_error("an entry could not be painted");
     }
-    void ComboBox1MeasureItem(TWinControl* /*Control*/, int /*Index*/, int& /*Height*/) {
-        throw 42;
-    }
+    void FailingMeasure(TWinControl* /*Control*/, int /*Index*/, int& /*Height*/) { throw 42; }
 
+    // TForm1's components and handlers, and these three beside them.
     static const TPublication& Published() {
         static const TPublication published =
-            TPublication("TFaultyForm")
-                .Component("ComboBox1", &TFaultyForm::ComboBox1)
-                .Handler("FormShow", &TFaultyForm::FormShow)
-                .Handler("ComboBox1DrawItem", &TFaultyForm::ComboBox1DrawItem)
-                .Handler("ComboBox1MeasureItem", &TFaultyForm::ComboBox1MeasureItem);
+            TPublication(TForm1::Published())
+                .Handler("FailingShow", &TFaultyForm::FailingShow)
+                .Handler("FailingDraw", &TFaultyForm::FailingDraw)
+                .Handler("FailingMeasure", &TFaultyForm::FailingMeasure);
         return published;
     }
 };
 
-const char* const FaultyDefinition = R"({
-  "class": "TFaultyForm", "name": "FaultyForm",
-  "properties": { "Left": 10, "Top": 10, "Width": 300, "Height": 200, "Caption": "Faulty" },
-  "events": { "OnShow": "FormShow" },
-  "components": [ {
-    "class": "TComboBox", "name": "ComboBox1",
-    "properties": { "Left": 8, "Top": 8, "Width": 135, "Height": 22, "Style": "csOwnerDrawVariable" },
-    "events": { "OnDrawItem": "ComboBox1DrawItem", "OnMeasureItem": "ComboBox1MeasureItem" }
-  } ]
-})";
+// The program's definition with the window's and the list's events bound to the failing handlers.
+QByteArray faultyDefinition() {
+    QJsonObject root = realDefinition();
+    root[QLatin1String("events")] = QJsonObject{{"OnShow", "FailingShow"}};
+    QJsonArray components = root[QLatin1String("components")].toArray();
+    for (QJsonValueRef entry : components) {
+        QJsonObject component = entry.toObject();
+        if (component[QLatin1String("class")] == QLatin1String("TComboBox")) {
+            component[QLatin1String("events")] =
+                QJsonObject{{"OnDrawItem", "FailingDraw"}, {"OnMeasureItem", "FailingMeasure"}};
+            entry = component;
+        }
+    }
+    root[QLatin1String("components")] = components;
+    return QJsonDocument(root).toJson();
+}
 
 // Waits for the error box and closes it; returns its text. The box runs its own message loop,
 // so it is looked for from a timer, which that loop serves too.
@@ -79,9 +84,11 @@ private slots:
 };
 
 void HandlerErrorsTest::handlerErrorsAreReportedAndTheLoopGoesOn() {
+    ListReady = false;
     TFaultyForm form;
-    LoadForm(form, FaultyDefinition);
-    QCOMPARE(takeErrorBox(), QStringLiteral("Unknown error"));  // measuring the selection field
+    LoadForm(form, faultyDefinition());
+    // Measuring the selection field, then each entry of the design: one box for them all.
+    QCOMPARE(takeErrorBox(), QStringLiteral("Unknown error"));
 
     // An error in the show handler is reported, and the window is shown all the same.
     form.Show();
@@ -90,8 +97,8 @@ void HandlerErrorsTest::handlerErrorsAreReportedAndTheLoopGoesOn() {
     QCOMPARE(takeErrorBox(), QStringLiteral("the list could not be filled"));
 
     // Measuring fails: the entry keeps the preset height.
-    form.ComboBox1->Items().Add(QStringLiteral("a"));
-    QCOMPARE(form.ComboBox1->itemHeightAt(0), 16);
+    const int added = form.ComboBox1->Items().Add(QStringLiteral("a"));
+    QCOMPARE(form.ComboBox1->itemHeightAt(added), 16);
     QCOMPARE(takeErrorBox(), QStringLiteral("Unknown error"));
 
     // Painting fails while an error box is open: one box at a time, and painting goes on.

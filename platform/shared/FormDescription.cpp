@@ -1,26 +1,31 @@
 #include "shared/FormDescription.h"
 
 #include "shared/DesignScale.h"
-#include "shared/Json.h"
+
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
+#include <set>
 
 namespace shared {
 
 namespace {
 
-using json::describe;
-using json::Value;
+// Members in the order they were written: events are bound, and faults found, in the author's order.
+using Json = nlohmann::ordered_json;
 
 // No setting comes near this, and any two of them can be added without overflow.
 constexpr double LargestWholeNumber = 1e9;
 
 // Long enough for any name a designer gives; a longer one is a faulty definition.
 constexpr std::size_t LongestComponentName = 64;
+
+// The first characters of a long text are enough to recognise it.
+constexpr std::size_t DescribedTextLength = 40;
 
 bool isAsciiLetter(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -68,47 +73,195 @@ bool isPictureName(std::string_view name) {
     }
 }
 
-int toInt(const Value& value, const Location& where) {
-    const double number = value.toNumber();
-    if (!value.isNumber() || number != std::floor(number) || number < -LargestWholeNumber ||
+bool startsCharacter(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+}
+
+// The value in words, for a message about it: "the number 0.5", "the text \"16\"", "a list".
+std::string describe(const Json& value) {
+    switch (value.type()) {
+        case Json::value_t::null:
+            return "null";
+        case Json::value_t::boolean:
+            return value.get<bool>() ? "true" : "false";
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::number_float:
+            return "the number " + value.dump();
+        case Json::value_t::string: {
+            // Cut at a character's start, never inside one.
+            const std::string& text = value.get_ref<const std::string&>();
+            std::size_t end = 0;
+            std::size_t characters = 0;
+            while (end < text.size() && characters < DescribedTextLength) {
+                ++end;
+                while (end < text.size() && !startsCharacter(text[end])) {
+                    ++end;
+                }
+                ++characters;
+            }
+            return "the text \"" + text.substr(0, end) + "\"";
+        }
+        case Json::value_t::array:
+            return "a list";
+        default:
+            return "an object";
+    }
+}
+
+// JSON leaves a name given twice in one object to the reader; the parser keeps the first, and the
+// reader reports the second at its place. The second stands in the object as a member of the same
+// name holding binary data, which no JSON text can hold.
+class RepeatedNames {
+public:
+    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
+        // Inside a part the parser leaves out it reports no ends: the depth says which objects
+        // are still open.
+        const auto open = static_cast<std::size_t>(depth);
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start:
+                objects_.resize(open);
+                objects_.emplace_back();
+                return true;
+            case Json::parse_event_t::key: {
+                objects_.resize(open);
+                Object& object = objects_.back();
+                std::string name = parsed.get<std::string>();
+                if (object.names.insert(name).second) {
+                    return true;
+                }
+                object.repeated.push_back(std::move(name));
+                return false;
+            }
+            case Json::parse_event_t::object_end: {
+                objects_.resize(open + 1);
+                auto& members = parsed.get_ref<Json::object_t&>();
+                for (std::string& name : objects_.back().repeated) {
+                    static_cast<Json::object_t::Container&>(members).emplace_back(std::move(name),
+                                                                                  Json::binary({}));
+                }
+                objects_.pop_back();
+                return true;
+            }
+            case Json::parse_event_t::array_end:
+                objects_.resize(open);
+                return true;
+            case Json::parse_event_t::value:
+                break;
+        }
+        return true;
+    }
+
+private:
+    struct Object {
+        std::set<std::string> names;
+        std::vector<std::string> repeated;
+    };
+    std::vector<Object> objects_;
+};
+
+// Where a byte of the text lies, as an editor shows it: line and column (in characters), from 1.
+std::string positionOf(std::string_view text, std::size_t offset) {
+    const std::string_view before = text.substr(0, std::min(offset, text.size()));
+    const std::size_t newline = before.rfind('\n');
+    const std::string_view line =
+        newline == std::string_view::npos ? before : before.substr(newline + 1);
+    return "line " + std::to_string(1 + std::count(before.begin(), before.end(), '\n')) +
+           ", column " +
+           std::to_string(1 + std::count_if(line.begin(), line.end(), startsCharacter));
+}
+
+// The parser's reason for turning the text down, without what our message says itself: its
+// prefix ("[json.exception.parse_error.101] parse error at line 1, column 3: ") and the bytes it
+// last read, which the position points to and which may be no UTF-8.
+std::string reasonOf(const Json::exception& error, std::string_view prefixEnd) {
+    std::string reason = error.what();
+    const std::size_t prefix = reason.find(prefixEnd);
+    reason.erase(0, prefix == std::string::npos ? 0 : prefix + prefixEnd.size());
+    if (const std::size_t lastRead = reason.find("; last read: "); lastRead != std::string::npos) {
+        const std::size_t expected = reason.find("; expected ", lastRead);
+        reason.erase(lastRead,
+                     expected == std::string::npos ? std::string::npos : expected - lastRead);
+    }
+    return reason;
+}
+
+// The document's one value; a text that is not JSON is the definition's fault.
+Json parse(std::string_view text, const Location& where) {
+    try {
+        return Json::parse(text.begin(), text.end(), RepeatedNames());
+    } catch (const Json::parse_error& error) {
+        // The parser counts the bytes it read, the one it stopped at among them.
+        const std::size_t offset = error.byte == 0 ? 0 : error.byte - 1;
+        where.fail("not valid JSON at offset " + std::to_string(offset) + " (" +
+                   positionOf(text, offset) + "): " + reasonOf(error, ": "));
+    } catch (const Json::exception& error) {
+        // A number too large for a double, which the parser reports without its place.
+        where.fail("not valid JSON: " + reasonOf(error, "] "));
+    }
+}
+
+// The members of an object the reader reads, each given once.
+const Json::object_t& membersOf(const Json& object, const Location& where) {
+    const auto& members = object.get_ref<const Json::object_t&>();
+    for (const auto& [name, value] : members) {
+        if (value.is_binary()) {
+            where.entry(name).fail("given a second time");
+        }
+    }
+    return members;
+}
+
+int toInt(const Json& value, const Location& where) {
+    const double number = value.is_number() ? value.get<double>() : 0.0;
+    if (!value.is_number() || number != std::floor(number) || number < -LargestWholeNumber ||
         number > LargestWholeNumber) {
         where.fail("expected a whole number, found " + describe(value));
     }
     return static_cast<int>(number);
 }
 
-const std::string& toText(const Value& value, const Location& where) {
-    if (!value.isText()) {
+const std::string& toText(const Json& value, const Location& where) {
+    if (!value.is_string()) {
         where.fail("expected a text, found " + describe(value));
     }
-    return value.toText();
+    return value.get_ref<const std::string&>();
 }
 
-const Value& toObject(const Value& value, const Location& where) {
-    if (!value.isObject()) {
+const Json& toObject(const Json& value, const Location& where) {
+    if (!value.is_object()) {
         where.fail("expected an object, found " + describe(value));
     }
     return value;
 }
 
 // Fails on the first member of the object that is not one of the names given.
-void allowOnly(const Value& object, std::initializer_list<std::string_view> names,
+void allowOnly(const Json& object, std::initializer_list<std::string_view> names,
                const Location& where) {
-    for (const auto& [name, value] : object.members()) {
+    for (const auto& [name, value] : membersOf(object, where)) {
         if (std::find(names.begin(), names.end(), name) == names.end()) {
             where.fail("unknown entry '" + name + "'");
         }
     }
 }
 
-// A member that must be there: what is missing reads as "nothing" in the message.
-const Value& member(const Value& object, std::string_view name) {
-    static const Value nothing;
-    const Value* found = object.find(name);
+// The member of that name, or nothing.
+const Json* find(const Json& object, std::string_view name) {
+    const auto& members = object.get_ref<const Json::object_t&>();
+    const auto found = std::find_if(members.begin(), members.end(),
+                                    [&](const auto& member) { return member.first == name; });
+    return found != members.end() ? &found->second : nullptr;
+}
+
+// A member that must be there: what is missing reads as "null" in the message.
+const Json& member(const Json& object, std::string_view name) {
+    static const Json nothing;
+    const Json* found = find(object, name);
     return found != nullptr ? *found : nothing;
 }
 
-TColor toColor(const Value& value, const Location& where) {
+TColor toColor(const Json& value, const Location& where) {
     const std::string& name = toText(value, where);
     const auto* found = std::find_if(std::begin(ColorNames), std::end(ColorNames),
                                      [&](const TColorName& entry) { return entry.name == name; });
@@ -118,7 +271,7 @@ TColor toColor(const Value& value, const Location& where) {
     return found->color;
 }
 
-FontSetting toFont(const Value& value, const Location& where) {
+FontSetting toFont(const Json& value, const Location& where) {
     struct Named {
         std::string_view name;
         int value;
@@ -135,13 +288,13 @@ FontSetting toFont(const Value& value, const Location& where) {
         return found != table.end() ? &*found : nullptr;
     };
 
-    const Value& object = toObject(value, where);
+    const Json& object = toObject(value, where);
     allowOnly(object, {"Name", "Height", "Color", "Charset", "Style"}, where);
     FontSetting font;
-    if (const Value* name = object.find("Name")) {
+    if (const Json* name = find(object, "Name")) {
         font.name = toText(*name, where.entry("Name"));
     }
-    if (const Value* height = object.find("Height")) {
+    if (const Json* height = find(object, "Height")) {
         const Location at = where.entry("Height");
         const int pixels = toInt(*height, at);
         if (pixels == 0 || std::abs(pixels) > LargestFontHeight) {
@@ -150,10 +303,10 @@ FontSetting toFont(const Value& value, const Location& where) {
         }
         font.height = pixels;
     }
-    if (const Value* color = object.find("Color")) {
+    if (const Json* color = find(object, "Color")) {
         font.color = toColor(*color, where.entry("Color"));
     }
-    if (const Value* charset = object.find("Charset")) {
+    if (const Json* charset = find(object, "Charset")) {
         const Location at = where.entry("Charset");
         const Named* found = lookUp(Charsets, toText(*charset, at));
         if (found == nullptr) {
@@ -161,12 +314,12 @@ FontSetting toFont(const Value& value, const Location& where) {
         }
         font.charset = found->value;
     }
-    if (const Value* styles = object.find("Style")) {
+    if (const Json* styles = find(object, "Style")) {
         const Location at = where.entry("Style");
-        if (!styles->isList()) {
+        if (!styles->is_array()) {
             at.fail("expected a list of styles, found " + describe(*styles));
         }
-        for (const Value& item : styles->items()) {
+        for (const Json& item : *styles) {
             const Named* found = lookUp(Styles, toText(item, at));
             if (found == nullptr) {
                 at.fail("unknown font style " + describe(item));
@@ -177,7 +330,7 @@ FontSetting toFont(const Value& value, const Location& where) {
     return font;
 }
 
-SettingValue toSettingValue(const SettingInfo& info, const Value& value, const Location& where) {
+SettingValue toSettingValue(const SettingInfo& info, const Json& value, const Location& where) {
     switch (info.kind) {
         case SettingKind::Integer:
             return toInt(value, where);
@@ -199,18 +352,18 @@ SettingValue toSettingValue(const SettingInfo& info, const Value& value, const L
             return size;
         }
         case SettingKind::Boolean:
-            if (!value.isBool()) {
+            if (!value.is_boolean()) {
                 where.fail("expected true or false, found " + describe(value));
             }
-            return value.toBool();
+            return value.get<bool>();
         case SettingKind::Text:
             return toText(value, where);
         case SettingKind::Texts: {
-            if (!value.isList()) {
+            if (!value.is_array()) {
                 where.fail("expected a list of texts, found " + describe(value));
             }
             std::vector<std::string> texts;
-            for (const Value& item : value.items()) {
+            for (const Json& item : value) {
                 texts.push_back(toText(item, where));
             }
             return texts;
@@ -237,17 +390,20 @@ SettingValue toSettingValue(const SettingInfo& info, const Value& value, const L
     return static_cast<int>(found - info.choices.begin());
 }
 
-// The settings in the class's order; a name the class lacks, or one of its events, is a fault.
+// The settings in the class's order; a name the class lacks, or one of its events, is a fault,
+// but for the names left to the caller.
 std::vector<Setting> readSettings(const ClassInfo& info, const std::string& className,
-                                  const Value& settings, const Location& where) {
-    for (const auto& [name, value] : settings.members()) {
-        if (info.setting(name) == nullptr) {
+                                  const Json& settings, const Location& where,
+                                  std::initializer_list<std::string_view> readByCaller = {}) {
+    for (const auto& [name, value] : membersOf(settings, where)) {
+        if (info.setting(name) == nullptr &&
+            std::find(readByCaller.begin(), readByCaller.end(), name) == readByCaller.end()) {
             where.entry(name).fail(className + " has no such setting");
         }
     }
     std::vector<Setting> result;
     for (const SettingInfo& setting : info.settings) {
-        if (const Value* value = settings.find(setting.name)) {
+        if (const Json* value = find(settings, setting.name)) {
             const Location at = where.entry(setting.name);
             result.push_back({&setting, toSettingValue(setting, *value, at), at});
         }
@@ -256,11 +412,11 @@ std::vector<Setting> readSettings(const ClassInfo& info, const std::string& clas
 }
 
 std::vector<EventBinding> readEvents(const ClassInfo& info, const std::string& className,
-                                     const Value& events, const Location& where) {
+                                     const Json& events, const Location& where) {
     const Location eventsAt = where.entry("events");
-    const Value& bindings = toObject(events, eventsAt);
+    const Json& bindings = toObject(events, eventsAt);
     std::vector<EventBinding> result;
-    for (const auto& [name, value] : bindings.members()) {
+    for (const auto& [name, value] : membersOf(bindings, where)) {
         const Location at = where.entry(name);
         const EventInfo* event = info.event(name);
         if (event == nullptr) {
@@ -271,10 +427,10 @@ std::vector<EventBinding> readEvents(const ClassInfo& info, const std::string& c
     return result;
 }
 
-ComponentDescription readComponent(const Value& entry, const Location& where,
+ComponentDescription readComponent(const Json& entry, const Location& where,
                                    const std::vector<ComponentDescription>& before) {
     const Location list = where.entry("components");
-    const Value& description = toObject(entry, list);
+    const Json& description = toObject(entry, list);
     const Location nameAt = list.entry("name");
     const std::string& name = toText(member(description, "name"), nameAt);
     const Location at = where.component(name);
@@ -293,10 +449,10 @@ ComponentDescription readComponent(const Value& entry, const Location& where,
         at.fail("unknown class " + className);
     }
     ComponentDescription result{info, name, {}, {}, at};
-    if (const Value* events = description.find("events")) {
+    if (const Json* events = find(description, "events")) {
         result.events = readEvents(*info, className, *events, at);
     }
-    if (const Value* properties = description.find("properties")) {
+    if (const Json* properties = find(description, "properties")) {
         result.settings =
             readSettings(*info, className, toObject(*properties, at.entry("properties")), at);
     }
@@ -320,21 +476,27 @@ const Setting* FormDescription::find(std::string_view setting) const {
     return findSetting(settings, setting);
 }
 
+std::optional<std::string> DescribedClass(std::string_view json) {
+    const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (!root.is_object()) {
+        return std::nullopt;
+    }
+    const Json* named = find(root, "class");
+    if (named == nullptr || !named->is_string()) {
+        return std::nullopt;
+    }
+    return named->get<std::string>();
+}
+
 FormDescription ReadFormDescription(std::string_view text, std::string_view formClass) {
     const Location where(formClass);
-    Value root;
-    try {
-        root = json::parse(text);
-    } catch (const json::ParseError& error) {
-        where.fail("not valid JSON at offset " + std::to_string(error.offset()) + ": " +
-                   error.what());
-    }
-    if (!root.isObject()) {
+    const Json root = parse(text, where);
+    if (!root.is_object()) {
         where.fail("expected an object at the top");
     }
     allowOnly(root, {"class", "name", "properties", "events", "components"}, where);
-    const Value& classValue = member(root, "class");
-    if (!classValue.isText() || classValue.toText() != formClass) {
+    const Json& classValue = member(root, "class");
+    if (!classValue.is_string() || classValue.get_ref<const std::string&>() != formClass) {
         where.fail("it describes " + describe(classValue) + ", not " + std::string(formClass));
     }
     FormDescription form{std::string(formClass),
@@ -346,10 +508,9 @@ FormDescription ReadFormDescription(std::string_view text, std::string_view form
                          where};
 
     const Location at = where.entry("properties");
-    const Value& properties = toObject(member(root, "properties"), at);
+    const Json& properties = toObject(member(root, "properties"), at);
     // The resolution and line height the design was made at describe the design, not the form.
-    std::vector<Value::Member> formSettings;
-    for (const auto& [name, value] : properties.members()) {
+    for (const auto& [name, value] : membersOf(properties, at)) {
         if (name == "PixelsPerInch") {
             form.designPpi = toInt(value, at.entry(name));
             if (form.designPpi < LowestDesignPpi || form.designPpi > HighestDesignPpi) {
@@ -358,21 +519,19 @@ FormDescription ReadFormDescription(std::string_view text, std::string_view form
             }
         } else if (name == "TextHeight") {
             toInt(value, at.entry(name));
-        } else {
-            formSettings.emplace_back(name, value);
         }
     }
     form.settings =
-        readSettings(FormClass(), form.className, Value::object(std::move(formSettings)), at);
-    if (const Value* events = root.find("events")) {
+        readSettings(FormClass(), form.className, properties, at, {"PixelsPerInch", "TextHeight"});
+    if (const Json* events = find(root, "events")) {
         form.events = readEvents(FormClass(), form.className, *events, where);
     }
 
-    if (const Value* components = root.find("components")) {
-        if (!components->isList()) {
+    if (const Json* components = find(root, "components")) {
+        if (!components->is_array()) {
             where.entry("components").fail("expected a list, found " + describe(*components));
         }
-        for (const Value& entry : components->items()) {
+        for (const Json& entry : *components) {
             form.components.push_back(readComponent(entry, where, form.components));
         }
     }

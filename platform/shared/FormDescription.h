@@ -84,4 +84,8 @@ struct FormDescription {
 // wrong kind, or a component name that is not an identifier or is given twice.
 FormDescription ReadFormDescription(std::string_view json, std::string_view formClass);
 
+// The class a definition names, or nothing for a text that is not a JSON object naming one: for
+// finding one form's definition among several.
+std::optional<std::string> DescribedClass(std::string_view json);
+
 }  // namespace shared

@@ -86,8 +86,13 @@ TEST(FormDescription, FaultsNameTheirPlace) {
     };
     const Case cases[] = {
         {head + R"("properties": {"Left": 1, "Left": 2}})",
-         "window definition of TForm1: not valid JSON at offset 63: a second member named "
-         "\"Left\""},
+         "window definition of TForm1, 'properties', 'Left': given a second time"},
+        {head + R"("properties": {"Font": {"Height": 8, "Name": "a", "Height": 9}}})",
+         "'properties', 'Font', 'Height': given a second time"},
+        {head + R"("properties": {}, "events": {"OnShow": "A", "OnShow": "B"}})",
+         "window definition of TForm1, 'OnShow': given a second time"},
+        {head + R"("properties": {"Left": 1.5}})",
+         "'properties', 'Left': expected a whole number, found the number 1.5"},
         {head + R"("properties": {"PixelsPerInch": 2000}})",
          "window definition of TForm1, 'properties': design resolution 2000 ppi is out of range"},
         {head + R"("properties": {"TextHeight": "13"}})",
@@ -123,4 +128,81 @@ TEST(FormDescription, FaultsNameTheirPlace) {
         const std::string fault = faultOf(c.json);
         EXPECT_NE(fault.find(c.fault), std::string::npos) << fault;
     }
+}
+
+// Where the text is no JSON at all, the message says where the reader stopped: the byte, and the
+// line and column an editor shows (in characters, so that a line of Chinese counts right).
+TEST(FormDescription, TextsThatAreNotJsonNameWhereTheReaderStopped) {
+    struct Case {
+        std::string json;
+        const char* fault;
+    };
+    const Case cases[] = {
+        {R"({"class": )", "at offset 10 (line 1, column 11): "},
+        {R"({"a": 1} x)", "at offset 9 (line 1, column 10): "},
+        {"{\n  \"a\": [1, 2", "at offset 14 (line 2, column 13): "},
+        {"{\"字字\": 1 2}", "at offset 13 (line 1, column 10): "},
+        {R"([01])", "at offset 2 "},
+        {R"([1.])", "at offset 3 "},
+        {R"([-])", "at offset 2 "},
+        {"\"a\tb\"", "at offset 2 "},          // a raw control character
+        {"\"\xC3\"", "at offset 2 "},          // a cut UTF-8 sequence
+        {"\"\xC0\xAF\"", "at offset 1 "},      // an overlong one
+        {"\"\xED\xA0\x80\"", "at offset 2 "},  // an encoded surrogate
+        {R"("\ud800")", "at offset 7 "},       // a high surrogate alone
+        {R"("\udc00")", "at offset 6 "},       // a low one
+        {R"("\x")", "at offset 2 "},
+        {R"([tru])", "at offset 4 "},
+        {"", "at offset 0 (line 1, column 1): "},
+        {R"({"Left": 1e999})", "not valid JSON: number overflow"},
+    };
+    for (const Case& c : cases) {
+        const std::string fault = faultOf(c.json);
+        EXPECT_EQ(fault.rfind("window definition of TForm1: not valid JSON", 0), 0U) << fault;
+        EXPECT_NE(fault.find(c.fault), std::string::npos) << c.json << ": " << fault;
+        // The bytes the reader last read are left out: they may be no UTF-8.
+        EXPECT_EQ(fault.find("last read"), std::string::npos) << fault;
+    }
+}
+
+// Texts are UTF-8 whichever way the definition writes them, and whole numbers may be written as
+// decimals.
+TEST(FormDescription, ReadsTextsAndNumbersAsWritten) {
+    struct Case {
+        const char* caption;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"("宋体")", "宋体"},
+        {R"("\u5b8b\u4f53")", "宋体"},
+        {R"("\ud83d\ude00")", "\xF0\x9F\x98\x80"},
+        {R"("a\"b\\c\/d\n\t")", "a\"b\\c/d\n\t"},
+    };
+    for (const Case& c : cases) {
+        const FormDescription form = ReadFormDescription(
+            std::string(R"({"class": "TForm1", "name": "Form1", "properties": {"Caption": )") +
+                c.caption + R"(, "Left": 2.0, "Top": 1e2}})",
+            "TForm1");
+        EXPECT_EQ(form.find("Caption")->text(), c.text) << c.caption;
+        EXPECT_EQ(form.find("Left")->integer(), 2);
+        EXPECT_EQ(form.find("Top")->integer(), 100);
+    }
+}
+
+// The reader keeps no stack of its own for nesting: a text nested far deeper than any definition
+// is turned down for what it is, not by running out of stack.
+TEST(FormDescription, DeepNestingIsTurnedDownForWhatItIs) {
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    EXPECT_EQ(faultOf(deep), "window definition of TForm1: expected an object at the top");
+    const std::string deepInside =
+        R"({"class": "TForm1", "name": "Form1", "properties": {"Left": )" + deep + "}}";
+    EXPECT_NE(faultOf(deepInside).find("'Left': expected a whole number, found a list"),
+              std::string::npos);
+}
+
+TEST(FormDescription, DescribedClassFindsADefinitionAmongSeveral) {
+    EXPECT_EQ(DescribedClass(realDefinition()), "TForm1");
+    EXPECT_EQ(DescribedClass(R"({"class": 1})"), std::nullopt);
+    EXPECT_EQ(DescribedClass(R"(["TForm1"])"), std::nullopt);
+    EXPECT_EQ(DescribedClass(R"({"class": "TForm1")"), std::nullopt);
 }

@@ -1,17 +1,17 @@
-// The window built from its definition: the program's own definition read from the resources
-// this test carries like the program, and faulty definitions reported with their place.
+// The program's own window built from its definition: the definition read from the resources
+// this test carries like the program, and faulty definitions, each one change to the program's
+// own, reported with their place.
+#include "Unit2.h"
 #include "WinApi.h"
 #include "application/FormLoader.h"
-#include "core/Dispatch.h"
+#include "application/Resources.h"
 #include "core/Exception.h"
-#include "widgets/ComboBox.h"
-#include "widgets/Controls.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace {
 
@@ -26,48 +26,10 @@ std::uint32_t pixelDigest(const TBitmap& bitmap) {
     return digest;
 }
 
-// A form class shaped like the program's, whose handlers note what they are asked.
-class TTestForm : public TForm {
-public:
-    TComboBox* ComboBox1 = nullptr;
-    TImageList* ImageList1 = nullptr;
-    TImage* Image1 = nullptr;
-    TImage* Image2 = nullptr;
-    TImage* Image3 = nullptr;
-    TLabel* Label1 = nullptr;
-
-    void ComboBox1DrawItem(TWinControl*, int Index, TRect, TOwnerDrawState) {
-        drawn.push_back(Index);
-    }
-    void ComboBox1MeasureItem(TWinControl* Control, int Index, int& Height) {
-        EXPECT_EQ(Control, ComboBox1);
-        measured.emplace_back(Index, Height);
-    }
-    void FormShow(TObject*) { ++shown; }
-
-    static const TPublication& Published() {
-        static const TPublication published =
-            TPublication("TForm1")
-                .Component("ComboBox1", &TTestForm::ComboBox1)
-                .Component("ImageList1", &TTestForm::ImageList1)
-                .Component("Image1", &TTestForm::Image1)
-                .Component("Image2", &TTestForm::Image2)
-                .Component("Image3", &TTestForm::Image3)
-                .Component("Label1", &TTestForm::Label1)
-                .Handler("ComboBox1DrawItem", &TTestForm::ComboBox1DrawItem)
-                .Handler("ComboBox1MeasureItem", &TTestForm::ComboBox1MeasureItem)
-                .Handler("FormShow", &TTestForm::FormShow);
-        return published;
-    }
-
-    std::vector<int> drawn;
-    std::vector<std::pair<int, int>> measured;
-    int shown = 0;
-};
-
 TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
-    TTestForm form;
-    LoadForm(form, TTestForm::Published());
+    ListReady = false;  // as at the program's start
+    TForm1 form;
+    LoadForm(form, TForm1::Published());
     RECT outer{};
     GetWindowRect(form.Handle(), &outer);
     EXPECT_EQ(outer.left, 192);
@@ -83,10 +45,14 @@ TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
     EXPECT_EQ(form.ComboBox1->Items().Strings(5), String("6"));
     EXPECT_EQ(form.ComboBox1->ItemIndex(), 0);
     EXPECT_EQ(form.ComboBox1->Text(), String("1"));
-    // The field, then each design entry as it is added, all at the preset row height.
-    const std::vector<std::pair<int, int>> measured{{-1, 16}, {0, 16}, {1, 16}, {2, 16},
-                                                    {3, 16},  {4, 16}, {5, 16}};
-    EXPECT_EQ(form.measured, measured);
+    // The design entries are measured as they are added, before the list is ready: at the
+    // preset row height.
+    for (int index = 0; index < 6; ++index) {
+        EXPECT_EQ(
+            SendMessageW(form.ComboBox1->Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(index), 0),
+            16)
+            << index;
+    }
 
     ASSERT_NE(form.ImageList1, nullptr);
     EXPECT_EQ(form.ImageList1->Count(), 2);
@@ -109,8 +75,19 @@ TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
     ASSERT_NE(form.Label1, nullptr);
     EXPECT_EQ(form.Label1->Caption(), String("偶本意要做这样：——————》"));
 
+    // OnShow is bound to the program's handler, which fills the list and the image boxes.
     form.Show();
-    EXPECT_EQ(form.shown, 1) << "OnShow is bound";
+    EXPECT_TRUE(ListReady);
+    EXPECT_EQ(form.ComboBox1->Items().Count(), 10);
+    EXPECT_EQ(form.ComboBox1->Items().Strings(9), String("9"));
+    EXPECT_EQ(form.Image1->Picture().Bitmap().Width(), 16);
+    EXPECT_EQ(form.Image2->Picture().Bitmap().Width(), 16);
+    // And the list's events to its handlers: an entry measures its picture's height and more.
+    ASSERT_TRUE(form.ComboBox1->OnMeasureItem);
+    int height = 16;
+    form.ComboBox1->OnMeasureItem(form.ComboBox1, 0, height);
+    EXPECT_EQ(height, 16 + 28);
+    EXPECT_TRUE(form.ComboBox1->OnDrawItem);
 }
 
 struct Fault {
@@ -120,40 +97,28 @@ struct Fault {
     const char* message;
 };
 
-// Each row changes one thing in a small definition and names what the error must say.
+// Each row makes one change to the program's own definition and names what the error must say.
 class FaultyDefinition : public ::testing::TestWithParam<Fault> {};
 
-const char* const SmallDefinition = R"({
-  "class": "TForm1", "name": "Form1",
-  "properties": {"Left": 10, "Top": 10, "Width": 300, "Height": 200},
-  "events": {"OnShow": "FormShow"},
-  "components": [
-    {"class": "TComboBox", "name": "ComboBox1",
-     "properties": {"Style": "csOwnerDrawVariable"},
-     "events": {"OnDrawItem": "ComboBox1DrawItem", "OnMeasureItem": "ComboBox1MeasureItem"}},
-    {"class": "TImageList", "name": "ImageList1", "properties": {"Bitmap": "pictures/folders.bmp"}},
-    {"class": "TImage", "name": "Image1", "properties": {}},
-    {"class": "TImage", "name": "Image2", "properties": {}},
-    {"class": "TImage", "name": "Image3", "properties": {"Picture": "pictures/reference.bmp"}},
-    {"class": "TLabel", "name": "Label1", "properties": {}}
-  ]
-})";
-
-TEST(Loader, TheSmallDefinitionLoads) {
-    TTestForm form;
-    LoadForm(form, TTestForm::Published(), SmallDefinition);
-    EXPECT_NE(form.Label1, nullptr);
+std::string programsDefinition() {
+    const std::optional<std::string_view> text = Resources::Find("Unit2.json");
+    if (!text) {
+        ADD_FAILURE() << "the test carries no Unit2.json";
+        return {};
+    }
+    return std::string(*text);
 }
 
 TEST_P(FaultyDefinition, IsReportedWithItsPlace) {
     const Fault& fault = GetParam();
-    std::string definition = SmallDefinition;
+    std::string definition = programsDefinition();
     const std::size_t at = definition.find(fault.from);
     ASSERT_NE(at, std::string::npos) << fault.from;
     definition.replace(at, fault.from.size(), fault.to);
-    TTestForm form;
+    ListReady = false;
+    TForm1 form;
     try {
-        LoadForm(form, TTestForm::Published(), definition);
+        LoadForm(form, TForm1::Published(), definition);
         ADD_FAILURE() << "no error for " << fault.what;
     } catch (const Exception& error) {
         EXPECT_NE(std::string(error.what()).find(fault.message), std::string::npos) << error.what();
@@ -170,12 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
               "has no handler void ComboBox1MeasureItem(TWinControl*,int,TRect,TOwnerDrawState)"},
         Fault{"a component under another name than the form's field", "\"name\": \"Label1\"",
               "\"name\": \"Label2\"", "no component for the form's field 'Label1'"},
-        Fault{"a component of another class than its field", "\"class\": \"TLabel\"",
-              "\"class\": \"TImage\"",
+        Fault{"a component of another class than its field", R"("class": "TLabel",
+      "name": "Label1",
+      "properties": {
+        "Left": 105, "Top": 213, "Width": 126, "Height": 13,
+        "Caption": "偶本意要做这样：——————》"
+      })",
+              R"("class": "TImage", "name": "Label1", "properties": {})",
               "component 'Label1': is a TImage, but the form's field of that name is a TLabel*"},
-        Fault{"a field left without a component",
-              R"(,
-    {"class": "TLabel", "name": "Label1", "properties": {}})",
+        Fault{"a field left without a component", R"(
+    {
+      "class": "TLabel",
+      "name": "Label1",
+      "properties": {
+        "Left": 105, "Top": 213, "Width": 126, "Height": 13,
+        "Caption": "偶本意要做这样：——————》"
+      }
+    },)",
               "", "no component for the form's field 'Label1'"},
         Fault{"a picture the program does not carry", "pictures/reference.bmp",
               "pictures/missing.bmp", "'Picture': the program carries no picture"},

@@ -6,7 +6,6 @@
 #include "graphics/Bitmap.h"
 #include "shared/DesignScale.h"
 #include "shared/FormDescription.h"
-#include "shared/Json.h"
 #include "shared/PictureFiles.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"
@@ -67,14 +66,8 @@ std::string_view definitionOf(const std::string& formClass) {
         return definitions.front();
     }
     for (const std::string_view text : definitions) {
-        try {
-            const shared::json::Value root = shared::json::parse(text);
-            if (const shared::json::Value* named = root.find("class");
-                named != nullptr && named->toText() == formClass) {
-                return text;
-            }
-        } catch (const shared::json::ParseError&) {
-            // Not JSON: the definition of no class.
+        if (shared::DescribedClass(text) == formClass) {
+            return text;
         }
     }
     throw Exception(String::fromUtf8("The program carries no window definition of " + formClass));
