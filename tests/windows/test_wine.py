@@ -169,6 +169,40 @@ class KeyboardTest(OnWine, linux.WindowTestCase):
         self.assertEqual(self.program.wait_for_exit(timeout=5), 0, self.program.output())
 
 
+class StockSystemTest(linux.WindowTestCase):
+    """On a Wine system as a user's new one is, with no face mapped: the caption's Chinese
+    characters are drawn by whatever face the system falls back to, not as boxes."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.dpi != 96:
+            raise unittest.SkipTest("checked at the design resolution")
+        cls.screen = new_wine_screen(dpi=wine.STOCK)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+        cls.load_pictures()
+        locate_by_the_closed_folder(cls, lambda value: value)
+
+    def test_the_captions_seven_chinese_characters_are_seven_glyphs(self):
+        view = self.wait_for_view(self.painted, "the window to be painted")
+        # The caption's glyphs, the seven characters first: inked columns, those within less than the
+        # font's height of a glyph's first one taken as that glyph's (a radical may stand apart). A
+        # face without the characters draws the same box for each, where their glyphs all differ.
+        background = view.at(5, 5)
+        rows = range(linux.LABEL_TOP, linux.LABEL_TOP + 16)
+        inked = [x for x in range(linux.LABEL_LEFT - 2, linux.IMAGE3[0]) if any(view.at(x, y) != background for y in rows)]
+        self.assertTrue(inked, "the caption is drawn")
+        glyphs = []
+        for x in inked:
+            if glyphs and x - glyphs[-1][0] < linux.FONT_HEIGHT - 1:
+                glyphs[-1].append(x)
+            else:
+                glyphs.append([x])
+        self.assertGreaterEqual(len(glyphs), 7, "the caption's glyphs")
+        shapes = {view.crop(glyph[0], linux.LABEL_TOP, glyph[-1] + 1 - glyph[0], 16).data for glyph in glyphs[:7]}
+        self.assertEqual(len(shapes), 7, "seven different glyphs, not one box seven times")
+
+
 class DensityTest(linux.FontDensityTest):
     """At 144 dpi: the window's size and every length follow the design resolution rule; the
     pictures keep their pixels; no text is cut."""

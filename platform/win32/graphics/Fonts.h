@@ -34,10 +34,6 @@ private:
     int height_ = -11;
 };
 
-// The face GDI is given for a face name: the name itself where a face of that name is installed,
-// otherwise its first installed substitute, otherwise the name unchanged.
-String InstalledFace(const String& name);
-
 // A GDI font made from a TFont, owned. A crisp one draws its glyphs without smoothing, in
 // exactly the colour asked for.
 class FontHandle {
