@@ -74,11 +74,11 @@ void TImage::paint(HDC__* dc) const {
     const int bottom = static_cast<int>(client.bottom);
     const int shownWidth = std::min(picture.Width(), right);
     const int shownHeight = std::min(picture.Height(), bottom);
-    const UniqueBrush ground(CreateSolidBrush(ColorRef(backgroundColor())));
+    HBRUSH ground = ColorBrush(dc, backgroundColor());
     const RECT rightOfPicture{shownWidth, 0, right, bottom};
     const RECT belowPicture{0, shownHeight, shownWidth, bottom};
-    ::FillRect(dc, &rightOfPicture, ground.get());
-    ::FillRect(dc, &belowPicture, ground.get());
+    ::FillRect(dc, &rightOfPicture, ground);
+    ::FillRect(dc, &belowPicture, ground);
     if (!picture.Empty()) {
         MemoryDC source;
         const SelectedObject selected(source.get(), picture.handle());
@@ -233,9 +233,8 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
     MemoryDC target;
     const SelectedObject selected(target.get(), bitmap->handle());
     const RECT all{0, 0, width_, height_};
-    const UniqueBrush white(CreateSolidBrush(
-        bkColor_.isNone() ? RGB(255, 255, 255) : static_cast<COLORREF>(ColorRef(bkColor_))));
-    ::FillRect(target.get(), &all, white.get());
+    ::FillRect(target.get(), &all,
+               ColorBrush(target.get(), bkColor_.isNone() ? clWhite : bkColor_));
     ImageList_SetBkColor(list_, CLR_NONE);
     ImageList_Draw(list_, index, target.get(), 0, 0, ILD_NORMAL);
     GdiFlush();

@@ -117,8 +117,8 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
         case WM_ERASEBKGND: {
             RECT client{};
             GetClientRect(window, &client);
-            const UniqueBrush ground(CreateSolidBrush(ColorRef(color_)));
-            ::FillRect(reinterpret_cast<HDC>(wParam), &client, ground.get());
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            ::FillRect(dc, &client, ColorBrush(dc, color_));
             return 1;
         }
         case WM_MEASUREITEM:
