@@ -230,6 +230,36 @@ class DensityTest(linux.FontDensityTest):
             self.check_layout(scaled, font)
 
 
+class WorkAreaTest(linux.WindowTestCase):
+    """At 288 dpi on a 1280 x 1024 screen, where the window the design resolution rule gives is
+    larger than the screen: it opens whole on the screen, as large as the screen allows."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.dpi != 144:
+            raise unittest.SkipTest("checked beside the layout at 144 dpi")
+        WineProgram.landmark = None
+        cls.screen = new_wine_screen(dpi=288, width=1280, height=1024)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+        cls.load_pictures()
+
+    def setUp(self):
+        pass
+
+    def test_a_window_larger_than_the_screen_opens_whole_on_it(self):
+        _, scaled = design_scale(288)
+        self.assertGreater(scaled(linux.WINDOW[2]), 1280, "the rule's window is wider than the screen")
+        with self.screen.program(linux.OPTIONS.program) as program:
+            program.find_window()
+            x, y, width, height = program.outer_geometry()
+            self.assertGreaterEqual(min(x, y), 0)
+            self.assertLessEqual(x + width, 1280)
+            self.assertLessEqual(y + height, 1024)
+            # As large as the screen where the rule's size does not fit.
+            self.assertEqual((width, height), (1280, 1024))
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--program", required=True, help="a Windows build of picturelist (.exe)")

@@ -7,6 +7,7 @@
 #include "graphics/SystemColors.h"
 #include "widgets/WindowClass.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -71,10 +72,35 @@ HFONT__* TForm::fontHandle() const {
     return fontHandle_->get();
 }
 
+namespace {
+
+// The window opens where its definition places it wherever it fits on the work area of the
+// monitor it is on. Where it does not, it moves just enough for the whole frame to lie there; a
+// window larger than the work area is made as large as it, as Windows itself bounds a window to
+// its screen, so that the caption and the frame stay within reach.
+TRect placeOnWorkArea(const TRect& wanted) {
+    const RECT asked{wanted.Left, wanted.Top, wanted.Right, wanted.Bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE) {
+        return wanted;
+    }
+    const RECT& area = monitor.rcWork;
+    const int width = std::min(wanted.Width(), static_cast<int>(area.right - area.left));
+    const int height = std::min(wanted.Height(), static_cast<int>(area.bottom - area.top));
+    const int left = std::max(std::min(wanted.Left, static_cast<int>(area.right) - width),
+                              static_cast<int>(area.left));
+    const int top = std::max(std::min(wanted.Top, static_cast<int>(area.bottom) - height),
+                             static_cast<int>(area.top));
+    return Bounds(left, top, width, height);
+}
+
+}  // namespace
+
 void TForm::SetBounds(int left, int top, int width, int height) {
-    bounds_ = Bounds(left, top, width, height);
-    // The window opens where the definition places it, whatever the screen.
-    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    bounds_ = placeOnWorkArea(Bounds(left, top, width, height));
+    SetWindowPos(Handle(), nullptr, bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Show() {

@@ -8,7 +8,7 @@ sees what another left behind. The system:
 - Wine's own fonts are in its Fonts folder (Debian's Wine leaves them out of new prefixes), and
   the Song face "宋体" (and "SimSun") is substituted by AR PL UMing, as a Chinese Windows has it;
 - Wine draws the Windows frame itself (X11 Driver, Managed=N): the X window is the outer window;
-- the screen's density is 96 or 144 dpi (LogPixels), one template each;
+- the screen's density is 96, 144 or 288 dpi (LogPixels), one template each;
 - text is drawn without anti-aliasing (fontconfig), so that glyphs keep the colour they are
   drawn in.
 
@@ -28,7 +28,7 @@ from .processes import DEFAULT_TIMEOUT, DriveError, start_process, stop_process,
 from .programs import Program
 from .screens import Screen
 
-DENSITIES = (96, 144)
+DENSITIES = (96, 144, 288)
 STOCK = "stock"
 LOCALE = "zh_CN.UTF-8"
 SONG_SUBSTITUTE = "AR PL UMing CN"
