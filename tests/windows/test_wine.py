@@ -26,11 +26,19 @@ from picturelist_testing.wine import WineProgram, WineScreen, WineTemplate  # no
 OPTIONS = argparse.Namespace(template=None, dpi=96)
 
 
+# The height of the form's text (GetTextMetrics' tmHeight) in the template's systems, where Wine's
+# own MS Sans Serif is installed, and its design height.
+TEXT_HEIGHTS = {96: 13, 144: 20, 288: 40}
+DESIGN_TEXT_HEIGHT = 13
+
+
 def design_scale(dpi):
     """The design resolution rule: the form's font height at this density, and the factor every
-    length follows (the font's height over its design height, never below 1), as a function."""
+    length follows (the height of its text there over the design's, never below 1), as a
+    function."""
     font = linux.FontDensityTest.mul_div(linux.FONT_HEIGHT, dpi, linux.DESIGN_PPI)
-    factor = (font, linux.FONT_HEIGHT) if font > linux.FONT_HEIGHT else (1, 1)
+    text = TEXT_HEIGHTS[dpi]
+    factor = (text, DESIGN_TEXT_HEIGHT) if text > DESIGN_TEXT_HEIGHT else (1, 1)
     return font, lambda value: linux.FontDensityTest.mul_div(value, *factor)
 
 
@@ -204,8 +212,9 @@ class StockSystemTest(linux.WindowTestCase):
 
 
 class DensityTest(linux.FontDensityTest):
-    """At 144 dpi: the window's size and every length follow the design resolution rule; the
-    pictures keep their pixels; no text is cut."""
+    """At 144 dpi: the window's size and every length follow the design resolution rule, by the
+    height of the text Windows gives the form's font; the pictures keep their pixels; no text is
+    cut."""
 
     @classmethod
     def setUpClass(cls):

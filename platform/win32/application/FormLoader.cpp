@@ -4,6 +4,7 @@
 #include "application/Resources.h"
 #include "core/Exception.h"
 #include "graphics/Bitmap.h"
+#include "graphics/GdiHandles.h"
 #include "shared/DesignScale.h"
 #include "shared/FormDescription.h"
 #include "shared/Json.h"
@@ -147,6 +148,16 @@ struct Place {
     }
 };
 
+// The height of a line of the form's text as the screen draws it, in whichever face the system
+// found for its font.
+int textHeight(const TForm& form) {
+    const ScreenDC screen;
+    const SelectedObject font(screen.get(), form.fontHandle());
+    TEXTMETRICW metrics{};
+    return GetTextMetricsW(screen.get(), &metrics) != FALSE ? static_cast<int>(metrics.tmHeight)
+                                                            : 0;
+}
+
 std::vector<std::string> textsOf(const Setting& setting) {
     return std::get<std::vector<std::string>>(setting.value);
 }
@@ -171,20 +182,17 @@ private:
         return publication_.template bind<Event>(form_, binding);
     }
 
-    // The font comes first: its height on this screen sets the scale of every length.
+    // The font comes first: the height of its text on this screen sets the scale of every length.
     void loadForm() {
         const shared::Scale resolution(description_.designPpi, TFont::ScreenPixelsPerInch());
         TFont font = form_.Font();
-        int designHeight = font.Height();
         if (const Setting* setting = description_.find("Font")) {
-            const auto& given = std::get<shared::FontSetting>(setting->value);
-            designHeight = given.height.value_or(designHeight);
-            font = fontFrom(given, font, resolution);
+            font = fontFrom(std::get<shared::FontSetting>(setting->value), font, resolution);
         } else {
             font.SetHeight(resolution.font(font.Height()));
         }
-        scale_ = resolution.followingFont(designHeight);
         form_.SetFont(font);
+        scale_ = resolution.followingText(description_.designTextHeight, textHeight(form_));
 
         // A window keeps its place on the screen; only its size follows the scale.
         RECT outer{};
