@@ -20,12 +20,25 @@ int TFont::ScreenPixelsPerInch() {
     return pixelsPerInch > 0 ? pixelsPerInch : DesignPixelsPerInch;
 }
 
+int TFont::PixelsPerInchOf(HWND__* window) {
+    // Looked up as the program runs: the executable also loads on Windows versions without it.
+    using DpiForWindow = UINT(WINAPI*)(HWND);
+    static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
+        GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+    if (dpiForWindow != nullptr && window != nullptr) {
+        if (const UINT pixelsPerInch = dpiForWindow(window); pixelsPerInch > 0) {
+            return static_cast<int>(pixelsPerInch);
+        }
+    }
+    return ScreenPixelsPerInch();
+}
+
 int TFont::Size() const {
-    return -MulDiv(height_, PointsPerInch, ScreenPixelsPerInch());
+    return -MulDiv(height_, PointsPerInch, pixelsPerInch_);
 }
 
 void TFont::SetSize(int points) {
-    height_ = -MulDiv(points, ScreenPixelsPerInch(), PointsPerInch);
+    height_ = -MulDiv(points, pixelsPerInch_, PointsPerInch);
 }
 
 FontHandle::FontHandle(const TFont& font, Edges edges) {

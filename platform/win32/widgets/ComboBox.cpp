@@ -212,6 +212,18 @@ void TComboBox::Loaded() {
     SetItemIndex(pendingIndex_);
 }
 
+void TComboBox::remeasure() {
+    if (Handle() == nullptr) {
+        return;
+    }
+    fieldHeight_ = std::max(1, ownerDraws() ? measureItem(-1) : itemHeight_);
+    for (int i = 0; i < items_->Count(); ++i) {
+        const int height = std::max(1, ownerDraws() ? measureItem(i) : itemHeight_);
+        SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(i), height);
+    }
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
 int TComboBox::measureItem(int index) {
     int height = itemHeight_;
     if (OnMeasureItem) {

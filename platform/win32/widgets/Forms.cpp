@@ -166,6 +166,19 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
             }
             break;
         }
+        case WM_DPICHANGED: {
+            // The window takes the place Windows suggests for the new resolution, then lays its
+            // contents out for it.
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            bounds_ = TRect{suggested.left, suggested.top, suggested.right, suggested.bottom};
+            SetWindowPos(window, nullptr, bounds_.Left, bounds_.Top, bounds_.Width(),
+                         bounds_.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            if (layout_) {
+                Dispatch([this, wParam] { layout_(static_cast<int>(HIWORD(wParam))); });
+            }
+            InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        }
         case WM_NCDESTROY:
             setHandle(nullptr);
             if (OnClosed) {
