@@ -8,6 +8,7 @@
 #include "widgets/WindowClass.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -202,25 +203,40 @@ void TImageList::setStrip(const TBitmap& strip, const std::vector<std::uint8_t>&
         throw Exception("Image list mask does not match its strip");
     }
     const int width = pictures * width_;
-    // The image black where the mask is clear, as an image list draws its pictures through the
-    // mask; the mask in rows of whole 16-bit words, set where the picture is transparent.
     TBitmap image;
     image.SetSize(width, height_);
-    const int maskStride = (width + 15) / 16 * 2;
-    std::vector<std::uint8_t> maskBits(static_cast<std::size_t>(maskStride) * height_, 0);
+    if (!masked_) {
+        for (int y = 0; y < height_; ++y) {
+            for (int x = 0; x < width; ++x) {
+                image.pixels()[y * width + x] = strip.pixel(x, y);
+            }
+        }
+        if (ImageList_Add(list_, image.handle(), nullptr) < 0) {
+            throw Exception("Cannot add the pictures to the image list");
+        }
+        return;
+    }
+    // The transparent pixels take a colour no opaque one has, from which Windows makes the mask.
+    std::unordered_set<std::uint32_t> used;
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::size_t at = static_cast<std::size_t>(y) * strip.Width() + x;
-            const bool shown = !masked_ || opaque[at] != 0;
-            image.pixels()[y * width + x] = shown ? strip.pixel(x, y) : 0;
-            if (!shown) {
-                maskBits[static_cast<std::size_t>(y) * maskStride + x / 8] |=
-                    static_cast<std::uint8_t>(0x80U >> (x % 8));
+            if (opaque[static_cast<std::size_t>(y) * strip.Width() + x] != 0) {
+                used.insert(strip.pixel(x, y));
             }
         }
     }
-    const UniqueBitmap mask(CreateBitmap(width, height_, 1, 1, maskBits.data()));
-    if (ImageList_Add(list_, image.handle(), masked_ ? mask.get() : nullptr) < 0) {
+    std::uint32_t key = 0xFF00FFU;
+    while (used.contains(key)) {
+        key = (key + 0x010203U) & 0xFFFFFFU;
+    }
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool shown = opaque[static_cast<std::size_t>(y) * strip.Width() + x] != 0;
+            image.pixels()[y * width + x] = shown ? strip.pixel(x, y) : key;
+        }
+    }
+    const COLORREF keyRef = RGB((key >> 16) & 0xFF, (key >> 8) & 0xFF, key & 0xFF);
+    if (ImageList_AddMasked(list_, image.handle(), keyRef) < 0) {
         throw Exception("Cannot add the pictures to the image list");
     }
 }
