@@ -14,7 +14,6 @@ struct GdiObjectDeleter {
 template <class Handle>
 using UniqueGdiObject = std::unique_ptr<std::remove_pointer_t<Handle>, GdiObjectDeleter>;
 using UniquePen = UniqueGdiObject<HPEN>;
-using UniqueBitmap = UniqueGdiObject<HBITMAP>;
 
 // An object selected into a device context for one scope; the one it replaced comes back after.
 class SelectedObject {

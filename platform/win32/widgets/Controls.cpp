@@ -12,6 +12,9 @@
 
 namespace {
 
+// Drawn here rather than by a STATIC with SS_BITMAP: that control takes its window text for a
+// bitmap's resource name, where ours is the picture's name for screen readers, and resizes
+// itself to the picture, where the box clips it.
 LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const TImage* image = WindowObject<TImage>(window, message, lParam);
     switch (message) {
