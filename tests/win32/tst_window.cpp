@@ -341,6 +341,39 @@ TEST(ImageBox, ShowsItsPictureUnscaledAtTheTopLeftClippedOnTheWindowColour) {
     EXPECT_EQ(surface.at(6, 0), 0x808080U) << "the box ends at its width";
 }
 
+// At twice and three times the design's resolution each of the picture's pixels is a square of
+// the screen's, as on Linux; between them it keeps its pixels.
+TEST(ImageBox, ShowsEachPixelAsAWholeSquareOfTheScreensAtTwiceAndThreeTimesTheResolution) {
+    for (const auto& [pixelsPerInch, scale] : {std::pair{144, 1}, {192, 2}, {288, 3}}) {
+        SCOPED_TRACE(pixelsPerInch);
+        TForm form;
+        TFont font = form.Font();
+        font.SetPixelsPerInch(pixelsPerInch);
+        form.SetFont(font);
+        auto* image = form.adopt(std::make_unique<TImage>(&form));
+        image->SetBounds(0, 0, 7, 5);
+        TBitmap picture;
+        picture.SetSize(3, 2);
+        for (int i = 0; i < 6; ++i) {
+            picture.pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
+        }
+        image->Picture().Assign(&picture);
+        Surface surface(10, 10);
+        SendMessageW(image->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
+                     PRF_CLIENT);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const bool onPicture = x < 3 * scale && y < 2 * scale;
+                const std::uint32_t expected =
+                    onPicture ? 0x102030U + static_cast<std::uint32_t>(y / scale * 3 + x / scale)
+                              : ColorRgb(clBtnFace);
+                EXPECT_EQ(surface.at(x, y), expected) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(surface.at(7, 0), 0x808080U) << "the box ends at its width";
+    }
+}
+
 TEST(Label, SizesItselfToItsText) {
     TForm form;
     auto* label = form.adopt(std::make_unique<TLabel>(&form));
@@ -552,7 +585,10 @@ TEST(Form, AnotherResolutionTakesTheSuggestedPlaceAndLaysTheWindowOutAgainByItsT
         EXPECT_EQ(form.ComboBox1->ItemHeight(), scaled(16));
         // The entries were measured again at the new row height, and the closed list keeps its
         // height.
-        EXPECT_EQ(SendMessageW(form.ComboBox1->Handle(), CB_GETITEMHEIGHT, 0, 0), scaled(16));
+        // The owner measures in its pictures' pixels, whole squares of the screen's.
+        const int pixel = PixelScale(pixelsPerInch);
+        EXPECT_EQ(SendMessageW(form.ComboBox1->Handle(), CB_GETITEMHEIGHT, 0, 0),
+                  scaled(16) / pixel * pixel);
         RECT closed{};
         GetWindowRect(form.ComboBox1->Handle(), &closed);
         EXPECT_EQ(closed.bottom - closed.top, scaled(22));

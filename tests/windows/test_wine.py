@@ -241,32 +241,69 @@ class DensityTest(linux.FontDensityTest):
 
 class WorkAreaTest(linux.WindowTestCase):
     """At 288 dpi on a 1280 x 1024 screen, where the window the design resolution rule gives is
-    larger than the screen: it opens whole on the screen, as large as the screen allows."""
+    larger than the screen: it opens whole on the screen, as large as the screen allows, and its
+    pictures are drawn three times as large and crisp, as the Linux build draws them at scale 3,
+    the list's rows following."""
+
+    DPI = 288
+    PIXEL = 3  # screen pixels a picture's pixel takes, each way
 
     @classmethod
     def setUpClass(cls):
         if OPTIONS.dpi != 144:
             raise unittest.SkipTest("checked beside the layout at 144 dpi")
-        WineProgram.landmark = None
-        cls.screen = new_wine_screen(dpi=288, width=1280, height=1024)
+        cls.screen = new_wine_screen(dpi=cls.DPI, width=1280, height=1024)
         cls.addClassCleanup(cls.screen.stop)
         cls.screen.start()
         cls.load_pictures()
+        cls.closed_folder = cls.closed_folder.scaled(cls.PIXEL)
+        cls.open_folder = cls.open_folder.scaled(cls.PIXEL)
+        # The window's first picture tells where its client area is.
+        _, scaled = design_scale(cls.DPI)
+        WineProgram.landmark = (cls.closed_folder, (scaled(linux.IMAGE1[0]), scaled(linux.IMAGE1[1])))
 
     def setUp(self):
         pass
 
-    def test_a_window_larger_than_the_screen_opens_whole_on_it(self):
-        _, scaled = design_scale(288)
+    def test_a_window_larger_than_the_screen_opens_whole_on_it_with_its_pictures_at_the_screens_scale(self):
+        _, scaled = design_scale(self.DPI)
         self.assertGreater(scaled(linux.WINDOW[2]), 1280, "the rule's window is wider than the screen")
         with self.screen.program(linux.OPTIONS.program) as program:
             program.find_window()
+            self.program = program
             x, y, width, height = program.outer_geometry()
             self.assertGreaterEqual(min(x, y), 0)
             self.assertLessEqual(x + width, 1280)
             self.assertLessEqual(y + height, 1024)
             # As large as the screen where the rule's size does not fit.
             self.assertEqual((width, height), (1280, 1024))
+
+            self.origin = program.client_geometry()[:2]
+            client_width, client_height = program.client_geometry()[2:]
+            view = self.wait_for_view(
+                lambda v: v.crop(scaled(linux.IMAGE2[0]), scaled(linux.IMAGE2[1]), 48, 48) == self.open_folder,
+                "the open folder three times as large in its box",
+            )
+            # The reference picture from its box's top-left, each pixel three times as large, as
+            # far as the screen shows it and above the caption, whose text reaches into the box
+            # at this size.
+            left, top = scaled(linux.IMAGE3[0]), scaled(linux.IMAGE3[1])
+            shown = (min(self.reference.width * self.PIXEL, client_width - left), scaled(linux.LABEL_TOP) - top)
+            self.assertEqual(view.crop(left, top, *shown), self.reference.scaled(self.PIXEL).crop(0, 0, *shown))
+
+            # The open list's rows: a folder three times as large at the top-left of each, one
+            # row the folder's height below the other.
+            cx, cy, cw, ch = (scaled(value) for value in linux.COMBO)
+            self.screen.click(*program.to_screen(cx + cw // 2, cy + ch // 2))
+            inner = self.closed_folder.crop(self.PIXEL, self.PIXEL, 48 - 2 * self.PIXEL, 48 - 2 * self.PIXEL)
+
+            def rows(v):
+                found = v.find(inner, cx - 8, cy + ch - 8, cx + 16, min(client_height - 48, cy + ch + 9 * 48))
+                return sorted(top - self.PIXEL for _, top in found)
+
+            view = self.wait_for_view(lambda v: len(rows(v)) >= 6, "the list to open with its rows")
+            tops = rows(view)
+            self.assertEqual({b - a for a, b in zip(tops, tops[1:])}, {48}, tops)
 
 
 def main():

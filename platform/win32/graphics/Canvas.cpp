@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <vector>
 
+int PixelScale(int pixelsPerInch) {
+    constexpr int DesignPixelsPerInch = 96;
+    return std::max(1, pixelsPerInch / DesignPixelsPerInch);
+}
+
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 

@@ -2,6 +2,7 @@
 
 #include "WinApi.h"
 #include "core/Exception.h"
+#include "graphics/Canvas.h"
 #include "graphics/Fonts.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/SystemColors.h"
@@ -76,8 +77,9 @@ void TImage::paint(HDC__* dc) const {
     // The window colour where the picture does not reach; the picture is clipped by the box.
     const int right = static_cast<int>(client.right);
     const int bottom = static_cast<int>(client.bottom);
-    const int shownWidth = std::min(picture.Width(), right);
-    const int shownHeight = std::min(picture.Height(), bottom);
+    const int scale = PixelScale(controlFont().PixelsPerInch());
+    const int shownWidth = std::min(picture.Width() * scale, right);
+    const int shownHeight = std::min(picture.Height() * scale, bottom);
     HBRUSH ground = ColorBrush(dc, backgroundColor());
     const RECT rightOfPicture{shownWidth, 0, right, bottom};
     const RECT belowPicture{0, shownHeight, shownWidth, bottom};
@@ -86,7 +88,15 @@ void TImage::paint(HDC__* dc) const {
     if (!picture.Empty()) {
         MemoryDC source;
         const SelectedObject selected(source.get(), picture.handle());
-        BitBlt(dc, 0, 0, shownWidth, shownHeight, source.get(), 0, 0, SRCCOPY);
+        // Each pixel a whole square of the screen's, never blended; the last ones cut by the box.
+        const int sourceWidth = (shownWidth + scale - 1) / scale;
+        const int sourceHeight = (shownHeight + scale - 1) / scale;
+        const int saved = SaveDC(dc);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        IntersectClipRect(dc, 0, 0, shownWidth, shownHeight);
+        StretchBlt(dc, 0, 0, sourceWidth * scale, sourceHeight * scale, source.get(), 0, 0,
+                   sourceWidth, sourceHeight, SRCCOPY);
+        RestoreDC(dc, saved);
     }
 }
 

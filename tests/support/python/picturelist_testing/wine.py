@@ -280,9 +280,11 @@ class WineProgram(Program):
             picture, (x, y) = self.landmark
             left, top, width, height = self.outer_geometry()
 
+            # Looked for where the frame can put it: a side's width to the right of its client
+            # place, and a caption's height below it, at any density.
             def located():
                 shot = self.screen.screenshot().crop(left, top, width, height)
-                found = shot.find(picture, 0, 0, width // 2, height // 2)
+                found = shot.find(picture, x, y, min(width, x + 64), min(height, y + 160))
                 return found[0] if found else None
 
             fx, fy = wait_until(located, timeout=timeout, what="the window to paint its first picture")
