@@ -176,7 +176,7 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
             if (layout_) {
                 Dispatch([this, wParam] { layout_(static_cast<int>(HIWORD(wParam))); });
             }
-            InvalidateRect(window, nullptr, TRUE);
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             return 0;
         }
         case WM_NCDESTROY:
