@@ -35,6 +35,17 @@ public:
         return result;
     }
 
+    // The lengths' factor as a screen gives the form's text: its height there over its height in
+    // the design, never below 1.
+    Scale followingText(int designTextHeight, int textHeightHere) const {
+        Scale result = *this;
+        if (designTextHeight > 0 && textHeightHere > designTextHeight) {
+            result.numerator_ = textHeightHere;
+            result.denominator_ = designTextHeight;
+        }
+        return result;
+    }
+
     // For positions, sizes and the settings a class declares as lengths (a list's row height).
     int operator()(int value) const { return MulDiv(value, numerator_, denominator_); }
 

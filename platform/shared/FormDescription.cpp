@@ -518,7 +518,7 @@ FormDescription ReadFormDescription(std::string_view text, std::string_view form
                         " ppi is out of range");
             }
         } else if (name == "TextHeight") {
-            toInt(value, at.entry(name));
+            form.designTextHeight = toInt(value, at.entry(name));
         }
     }
     form.settings =

@@ -75,6 +75,8 @@ struct FormDescription {
     std::vector<EventBinding> events;
     std::vector<ComponentDescription> components;
     Location where;
+    // The height of the form's text at that resolution (TextHeight, 13 where it is not given).
+    int designTextHeight = 13;
 
     const Setting* find(std::string_view setting) const;
 };

@@ -93,9 +93,18 @@ TEST(Canvas, TextOutDrawsFromTheCellsTopLeftOnTheBrushColour) {
     EXPECT_EQ(surface.at(10, 5), 0xFFFFFFU) << "the cell's top-left is background";
     EXPECT_EQ(surface.at(9, 5), Grey);
     EXPECT_EQ(surface.at(10, 4), Grey);
-    // Wine may smooth the glyphs' edges: every inked pixel is some shade of blue on white.
+    // Wine may smooth the glyphs' edges: every inked pixel of the cell is some shade of blue on
+    // white. The cell is as high as whichever face the system drew the font in.
+    const FontHandle font(surface.canvas.Font, FontHandle::Edges::Crisp);
+    TEXTMETRICW metrics{};
+    HDC screen = GetDC(nullptr);
+    HGDIOBJ previous = SelectObject(screen, font.get());
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    ASSERT_GT(metrics.tmHeight, 8);
     int inked = 0;
-    for (int y = 5; y < 18; ++y) {
+    for (int y = 5; y < 5 + metrics.tmHeight; ++y) {
         for (int x = 10; x < 20; ++x) {
             const std::uint32_t pixel = surface.at(x, y);
             if (pixel != 0xFFFFFFU) {
@@ -134,46 +143,19 @@ TEST(Canvas, DrawingWithoutADeviceContextIsAnError) {
 
 namespace {
 
-int CALLBACK noteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM seen) {
-    *reinterpret_cast<bool*>(seen) = true;
-    return 0;
-}
-
-int CALLBACK firstFace(const LOGFONTW* font, const TEXTMETRICW*, DWORD, LPARAM name) {
-    *reinterpret_cast<String*>(name) = font->lfFaceName;
-    return 0;
-}
-
-bool faceInstalled(const String& face) {
-    LOGFONTW query{};
-    query.lfCharSet = DEFAULT_CHARSET;
-    std::copy_n(face.c_str(), std::min(face.Length(), LF_FACESIZE - 1), query.lfFaceName);
-    bool found = false;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &query, noteFace, reinterpret_cast<LPARAM>(&found), 0);
-    ReleaseDC(nullptr, screen);
-    return found;
-}
-
-TEST(Fonts, AFaceThatIsMissingIsGivenAnInstalledSubstituteAndOneThatIsThereKeepsItsName) {
-    const String song = InstalledFace("宋体");
-    const bool substituteInstalled =
-        faceInstalled("SimSun") || faceInstalled("NSimSun") || faceInstalled("AR PL UMing CN");
-    if (faceInstalled("宋体") || !substituteInstalled) {
-        EXPECT_EQ(song, String("宋体"));
-    } else {
-        EXPECT_NE(song, String("宋体"));
-        EXPECT_TRUE(faceInstalled(song)) << song.toUtf8();
+// A face the layer chose itself would hide the system's fallback for the characters it lacks: a
+// missing face stays named as given, for Windows to resolve.
+TEST(Fonts, TheFaceGoesToWindowsAsTheDefinitionNamesIt) {
+    for (const String& name :
+         {String("MS Sans Serif"), String("宋体"), String("No Such Face At All")}) {
+        TFont font;
+        font.Name = name;
+        const FontHandle handle(font);
+        LOGFONTW description{};
+        ASSERT_NE(GetObjectW(handle.get(), sizeof(description), &description), 0);
+        EXPECT_EQ(String(description.lfFaceName), name) << name.toUtf8();
+        EXPECT_EQ(description.lfCharSet, DEFAULT_CHARSET);
     }
-    String installed;
-    LOGFONTW every{};
-    every.lfCharSet = DEFAULT_CHARSET;
-    HDC screen = GetDC(nullptr);
-    EnumFontFamiliesExW(screen, &every, firstFace, reinterpret_cast<LPARAM>(&installed), 0);
-    ReleaseDC(nullptr, screen);
-    ASSERT_FALSE(installed.IsEmpty());
-    EXPECT_EQ(InstalledFace(installed), installed);
-    EXPECT_EQ(InstalledFace("No Such Face At All"), String("No Such Face At All"));
 }
 
 TEST(Fonts, PointsAndPixelsFollowTheScreensResolution) {

@@ -4,6 +4,7 @@
 
 #include "application/Application.h"
 #include "application/CloseKey.h"
+#include "application/FormLoader.h"
 #include "core/Dispatch.h"
 #include "core/Exception.h"
 #include "widgets/ComboBox.h"
@@ -340,6 +341,39 @@ TEST(ImageBox, ShowsItsPictureUnscaledAtTheTopLeftClippedOnTheWindowColour) {
     EXPECT_EQ(surface.at(6, 0), 0x808080U) << "the box ends at its width";
 }
 
+// At twice and three times the design's resolution each of the picture's pixels is a square of
+// the screen's, as on Linux; between them it keeps its pixels.
+TEST(ImageBox, ShowsEachPixelAsAWholeSquareOfTheScreensAtTwiceAndThreeTimesTheResolution) {
+    for (const auto& [pixelsPerInch, scale] : {std::pair{144, 1}, {192, 2}, {288, 3}}) {
+        SCOPED_TRACE(pixelsPerInch);
+        TForm form;
+        TFont font = form.Font();
+        font.SetPixelsPerInch(pixelsPerInch);
+        form.SetFont(font);
+        auto* image = form.adopt(std::make_unique<TImage>(&form));
+        image->SetBounds(0, 0, 7, 5);
+        TBitmap picture;
+        picture.SetSize(3, 2);
+        for (int i = 0; i < 6; ++i) {
+            picture.pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
+        }
+        image->Picture().Assign(&picture);
+        Surface surface(10, 10);
+        SendMessageW(image->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
+                     PRF_CLIENT);
+        for (int y = 0; y < 5; ++y) {
+            for (int x = 0; x < 7; ++x) {
+                const bool onPicture = x < 3 * scale && y < 2 * scale;
+                const std::uint32_t expected =
+                    onPicture ? 0x102030U + static_cast<std::uint32_t>(y / scale * 3 + x / scale)
+                              : ColorRgb(clBtnFace);
+                EXPECT_EQ(surface.at(x, y), expected) << x << "," << y;
+            }
+        }
+        EXPECT_EQ(surface.at(7, 0), 0x808080U) << "the box ends at its width";
+    }
+}
+
 TEST(Label, SizesItselfToItsText) {
     TForm form;
     auto* label = form.adopt(std::make_unique<TLabel>(&form));
@@ -456,3 +490,107 @@ TEST_F(ListWindow, AltF4ClosesTheWindowFromTheListClosedOrOpenAndNoOtherKeyDoes)
 }
 
 }  // namespace
+
+namespace {
+
+// A window of the program's kind laid out from a definition, to be moved to another resolution.
+class TScaledForm : public TForm {
+public:
+    TImage* Image1 = nullptr;
+    TLabel* Label1 = nullptr;
+    TComboBox* ComboBox1 = nullptr;
+
+    static const TPublication& Published() {
+        static const TPublication published = TPublication("TScaledForm")
+                                                  .Component("Image1", &TScaledForm::Image1)
+                                                  .Component("Label1", &TScaledForm::Label1)
+                                                  .Component("ComboBox1", &TScaledForm::ComboBox1);
+        return published;
+    }
+};
+
+constexpr const char* ScaledDefinition = R"({
+  "class": "TScaledForm", "name": "Form1",
+  "properties": {
+    "Left": 40, "Top": 30, "Width": 300, "Height": 200,
+    "Font": {"Name": "MS Sans Serif", "Height": -11, "Charset": "DEFAULT_CHARSET"},
+    "PixelsPerInch": 96, "TextHeight": 13
+  },
+  "components": [
+    {"class": "TImage", "name": "Image1",
+     "properties": {"Left": 26, "Top": 13, "Width": 52, "Height": 39}},
+    {"class": "TLabel", "name": "Label1",
+     "properties": {"Left": 13, "Top": 65, "Width": 100, "Height": 13, "Caption": "Text"}},
+    {"class": "TComboBox", "name": "ComboBox1",
+     "properties": {"Left": 13, "Top": 91, "Width": 130, "Height": 22, "Style": "csOwnerDrawVariable",
+                    "ItemHeight": 16, "Items": ["1", "2"]}}
+  ]
+})";
+
+int textHeightOf(const TForm& form) {
+    HDC screen = GetDC(nullptr);
+    const HGDIOBJ previous = SelectObject(screen, form.fontHandle());
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(screen, &metrics);
+    SelectObject(screen, previous);
+    ReleaseDC(nullptr, screen);
+    return static_cast<int>(metrics.tmHeight);
+}
+
+// Windows tells a window that it moved to a monitor of another resolution, with the place it
+// suggests there.
+void moveToResolution(TForm& form, int pixelsPerInch, RECT suggested) {
+    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(pixelsPerInch, pixelsPerInch),
+                 reinterpret_cast<LPARAM>(&suggested));
+}
+
+}  // namespace
+
+TEST(Form, AnotherResolutionTakesTheSuggestedPlaceAndLaysTheWindowOutAgainByItsText) {
+    TScaledForm form;
+    LoadForm(form, TScaledForm::Published(), ScaledDefinition);
+    const int designPpi = TFont::PixelsPerInchOf(form.Handle());
+    ASSERT_EQ(designPpi, 96) << "the test's system runs at the design's resolution";
+    ASSERT_EQ(form.Image1->Left(), 26);
+
+    // To twice the resolution and back: each time the font, then every length by its text.
+    for (const int pixelsPerInch : {192, 96}) {
+        SCOPED_TRACE(pixelsPerInch);
+        const RECT suggested{100, 80, 100 + MulDiv(300, pixelsPerInch, 96),
+                             80 + MulDiv(200, pixelsPerInch, 96)};
+        moveToResolution(form, pixelsPerInch, suggested);
+        RECT outer{};
+        GetWindowRect(form.Handle(), &outer);
+        EXPECT_EQ(outer.left, suggested.left);
+        EXPECT_EQ(outer.top, suggested.top);
+        EXPECT_EQ(outer.right, suggested.right);
+        EXPECT_EQ(outer.bottom, suggested.bottom);
+
+        EXPECT_EQ(form.Font().Height(), MulDiv(-11, pixelsPerInch, 96));
+        EXPECT_EQ(form.Font().PixelsPerInch(), pixelsPerInch);
+        const int text = textHeightOf(form);
+        if (pixelsPerInch > 96) {
+            EXPECT_GT(text, 13) << "the text grows with the resolution";
+        }
+        const auto scaled = [text](int length) {
+            return text > 13 ? MulDiv(length, text, 13) : length;
+        };
+        EXPECT_EQ(form.Image1->Left(), scaled(26));
+        EXPECT_EQ(form.Image1->Top(), scaled(13));
+        EXPECT_EQ(form.Image1->Width(), scaled(52));
+        EXPECT_EQ(form.Image1->Height(), scaled(39));
+        EXPECT_EQ(form.Label1->Top(), scaled(65));
+        EXPECT_EQ(form.ComboBox1->Left(), scaled(13));
+        EXPECT_EQ(form.ComboBox1->Width(), scaled(130));
+        EXPECT_EQ(form.ComboBox1->ItemHeight(), scaled(16));
+        // The entries were measured again at the new row height, and the closed list keeps its
+        // height.
+        // The owner measures in its pictures' pixels, whole squares of the screen's.
+        const int pixel = PixelScale(pixelsPerInch);
+        EXPECT_EQ(SendMessageW(form.ComboBox1->Handle(), CB_GETITEMHEIGHT, 0, 0),
+                  scaled(16) / pixel * pixel);
+        RECT closed{};
+        GetWindowRect(form.ComboBox1->Handle(), &closed);
+        EXPECT_EQ(closed.bottom - closed.top, scaled(22));
+    }
+}

@@ -27,11 +27,19 @@ from picturelist_testing.wine import WineProgram, WineScreen, WineTemplate  # no
 OPTIONS = argparse.Namespace(template=None, dpi=96)
 
 
+# The height of the form's text (GetTextMetrics' tmHeight) in the template's systems, where Wine's
+# own MS Sans Serif is installed, and its design height.
+TEXT_HEIGHTS = {96: 13, 144: 20, 288: 40}
+DESIGN_TEXT_HEIGHT = 13
+
+
 def design_scale(dpi):
     """The design resolution rule: the form's font height at this density, and the factor every
-    length follows (the font's height over its design height, never below 1), as a function."""
+    length follows (the height of its text there over the design's, never below 1), as a
+    function."""
     font = linux.FontDensityTest.mul_div(linux.FONT_HEIGHT, dpi, linux.DESIGN_PPI)
-    factor = (font, linux.FONT_HEIGHT) if font > linux.FONT_HEIGHT else (1, 1)
+    text = TEXT_HEIGHTS[dpi]
+    factor = (text, DESIGN_TEXT_HEIGHT) if text > DESIGN_TEXT_HEIGHT else (1, 1)
     return font, lambda value: linux.FontDensityTest.mul_div(value, *factor)
 
 
@@ -170,9 +178,44 @@ class KeyboardTest(OnWine, linux.WindowTestCase):
         self.assertEqual(self.program.wait_for_exit(timeout=5), 0, self.program.output())
 
 
+class StockSystemTest(linux.WindowTestCase):
+    """On a Wine system as a user's new one is, with no face mapped: the caption's Chinese
+    characters are drawn by whatever face the system falls back to, not as boxes."""
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.dpi != 96:
+            raise unittest.SkipTest("checked at the design resolution")
+        cls.screen = new_wine_screen(dpi=wine.STOCK)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+        cls.load_pictures()
+        locate_by_the_closed_folder(cls, lambda value: value)
+
+    def test_the_captions_seven_chinese_characters_are_seven_glyphs(self):
+        view = self.wait_for_view(self.painted, "the window to be painted")
+        # The caption's glyphs, the seven characters first: inked columns, those within less than the
+        # font's height of a glyph's first one taken as that glyph's (a radical may stand apart). A
+        # face without the characters draws the same box for each, where their glyphs all differ.
+        background = view.at(5, 5)
+        rows = range(linux.LABEL_TOP, linux.LABEL_TOP + 16)
+        inked = [x for x in range(linux.LABEL_LEFT - 2, linux.IMAGE3[0]) if any(view.at(x, y) != background for y in rows)]
+        self.assertTrue(inked, "the caption is drawn")
+        glyphs = []
+        for x in inked:
+            if glyphs and x - glyphs[-1][0] < linux.FONT_HEIGHT - 1:
+                glyphs[-1].append(x)
+            else:
+                glyphs.append([x])
+        self.assertGreaterEqual(len(glyphs), 7, "the caption's glyphs")
+        shapes = {view.crop(glyph[0], linux.LABEL_TOP, glyph[-1] + 1 - glyph[0], 16).data for glyph in glyphs[:7]}
+        self.assertEqual(len(shapes), 7, "seven different glyphs, not one box seven times")
+
+
 class DensityTest(linux.FontDensityTest):
-    """At 144 dpi: the window's size and every length follow the design resolution rule; the
-    pictures keep their pixels; no text is cut."""
+    """At 144 dpi: the window's size and every length follow the design resolution rule, by the
+    height of the text Windows gives the form's font; the pictures keep their pixels; no text is
+    cut."""
 
     @classmethod
     def setUpClass(cls):
@@ -195,6 +238,73 @@ class DensityTest(linux.FontDensityTest):
             self.assertEqual((x, y), linux.WINDOW[:2])
             self.assertEqual((width, height), (scaled(linux.WINDOW[2]), scaled(linux.WINDOW[3])))
             self.check_layout(scaled, font)
+
+
+class WorkAreaTest(linux.WindowTestCase):
+    """At 288 dpi on a 1280 x 1024 screen, where the window the design resolution rule gives is
+    larger than the screen: it opens whole on the screen, as large as the screen allows, and its
+    pictures are drawn three times as large and crisp, as the Linux build draws them at scale 3,
+    the list's rows following."""
+
+    DPI = 288
+    PIXEL = 3  # screen pixels a picture's pixel takes, each way
+
+    @classmethod
+    def setUpClass(cls):
+        if OPTIONS.dpi != 144:
+            raise unittest.SkipTest("checked beside the layout at 144 dpi")
+        cls.screen = new_wine_screen(dpi=cls.DPI, width=1280, height=1024)
+        cls.addClassCleanup(cls.screen.stop)
+        cls.screen.start()
+        cls.load_pictures()
+        cls.closed_folder = cls.closed_folder.scaled(cls.PIXEL)
+        cls.open_folder = cls.open_folder.scaled(cls.PIXEL)
+        # The window's first picture tells where its client area is.
+        _, scaled = design_scale(cls.DPI)
+        WineProgram.landmark = (cls.closed_folder, (scaled(linux.IMAGE1[0]), scaled(linux.IMAGE1[1])))
+
+    def setUp(self):
+        pass
+
+    def test_a_window_larger_than_the_screen_opens_whole_on_it_with_its_pictures_at_the_screens_scale(self):
+        _, scaled = design_scale(self.DPI)
+        self.assertGreater(scaled(linux.WINDOW[2]), 1280, "the rule's window is wider than the screen")
+        with self.screen.program(linux.OPTIONS.program) as program:
+            program.find_window()
+            self.program = program
+            x, y, width, height = program.outer_geometry()
+            self.assertGreaterEqual(min(x, y), 0)
+            self.assertLessEqual(x + width, 1280)
+            self.assertLessEqual(y + height, 1024)
+            # As large as the screen where the rule's size does not fit.
+            self.assertEqual((width, height), (1280, 1024))
+
+            self.origin = program.client_geometry()[:2]
+            client_width, client_height = program.client_geometry()[2:]
+            view = self.wait_for_view(
+                lambda v: v.crop(scaled(linux.IMAGE2[0]), scaled(linux.IMAGE2[1]), 48, 48) == self.open_folder,
+                "the open folder three times as large in its box",
+            )
+            # The reference picture from its box's top-left, each pixel three times as large, as
+            # far as the screen shows it and above the caption, whose text reaches into the box
+            # at this size.
+            left, top = scaled(linux.IMAGE3[0]), scaled(linux.IMAGE3[1])
+            shown = (min(self.reference.width * self.PIXEL, client_width - left), scaled(linux.LABEL_TOP) - top)
+            self.assertEqual(view.crop(left, top, *shown), self.reference.scaled(self.PIXEL).crop(0, 0, *shown))
+
+            # The open list's rows: a folder three times as large at the top-left of each, one
+            # row the folder's height below the other.
+            cx, cy, cw, ch = (scaled(value) for value in linux.COMBO)
+            self.screen.click(*program.to_screen(cx + cw // 2, cy + ch // 2))
+            inner = self.closed_folder.crop(self.PIXEL, self.PIXEL, 48 - 2 * self.PIXEL, 48 - 2 * self.PIXEL)
+
+            def rows(v):
+                found = v.find(inner, cx - 8, cy + ch - 8, cx + 16, min(client_height - 48, cy + ch + 9 * 48))
+                return sorted(top - self.PIXEL for _, top in found)
+
+            view = self.wait_for_view(lambda v: len(rows(v)) >= 6, "the list to open with its rows")
+            tops = rows(view)
+            self.assertEqual({b - a for a, b in zip(tops, tops[1:])}, {48}, tops)
 
 
 def main():

@@ -4,6 +4,7 @@
 #include "application/Resources.h"
 #include "core/Exception.h"
 #include "graphics/Bitmap.h"
+#include "graphics/GdiHandles.h"
 #include "shared/DesignScale.h"
 #include "shared/FormDescription.h"
 #include "shared/PictureFiles.h"
@@ -102,11 +103,12 @@ TFont fontFrom(const shared::FontSetting& setting, TFont font, const shared::Sca
     return font;
 }
 
-// A component's place and size as its settings give them, the missing ones as they are.
+// A component's place and size as its settings give them at the design's resolution, the missing
+// ones as they are.
 struct Place {
     std::optional<int> left, top, width, height;
 
-    bool take(const Setting& setting, const shared::Scale& scale) {
+    bool take(const Setting& setting) {
         const std::string_view name = setting.name();
         std::optional<int>* field = name == "Left"     ? &left
                                     : name == "Top"    ? &top
@@ -116,12 +118,70 @@ struct Place {
         if (field == nullptr) {
             return false;
         }
-        *field = scale(setting.integer());
+        *field = setting.integer();
         return true;
     }
-    void applyTo(TWinControl& control) const {
-        control.SetBounds(left.value_or(control.Left()), top.value_or(control.Top()),
-                          width.value_or(control.Width()), height.value_or(control.Height()));
+    void applyTo(TWinControl& control, const shared::Scale& scale) const {
+        const auto scaled = [&](std::optional<int> value, int current) {
+            return value ? scale(*value) : current;
+        };
+        control.SetBounds(scaled(left, control.Left()), scaled(top, control.Top()),
+                          scaled(width, control.Width()), scaled(height, control.Height()));
+    }
+};
+
+// The height of a line of the form's text as the screen draws it, in whichever face the system
+// found for its font.
+int textHeight(const TForm& form) {
+    const ScreenDC screen;
+    const SelectedObject font(screen.get(), form.fontHandle());
+    TEXTMETRICW metrics{};
+    return GetTextMetricsW(screen.get(), &metrics) != FALSE ? static_cast<int>(metrics.tmHeight)
+                                                            : 0;
+}
+
+// What the window's layout is made from, kept to lay it out again at another resolution: the font
+// and each component's place at the design's resolution.
+struct Layout {
+    struct Part {
+        TWinControl* control;
+        Place place;
+        // A list's row height, a length like the others.
+        std::optional<int> itemHeight;
+    };
+
+    int designPpi = shared::DefaultDesignPpi;
+    int designTextHeight = 13;
+    TFont designFont;
+    std::vector<Part> parts;
+
+    // Gives the form its font at that resolution; the scale of every length follows its text.
+    shared::Scale applyFont(TForm& form, int pixelsPerInch) const {
+        const shared::Scale resolution(designPpi, pixelsPerInch);
+        TFont font = designFont;
+        font.SetHeight(resolution.font(designFont.Height()));
+        font.SetPixelsPerInch(pixelsPerInch);
+        form.SetFont(font);
+        return resolution.followingText(designTextHeight, textHeight(form));
+    }
+
+    void applyTo(const Part& part, const shared::Scale& scale) const {
+        auto* list = dynamic_cast<TComboBox*>(part.control);
+        if (list != nullptr && part.itemHeight) {
+            list->SetItemHeight(std::max(1, scale(*part.itemHeight)));
+        }
+        part.place.applyTo(*part.control, scale);
+    }
+
+    // The window's size is Windows' to choose: it suggests one with the new resolution.
+    void layOut(TForm& form, int pixelsPerInch) const {
+        const shared::Scale scale = applyFont(form, pixelsPerInch);
+        for (const Part& part : parts) {
+            applyTo(part, scale);
+            if (auto* list = dynamic_cast<TComboBox*>(part.control)) {
+                list->remeasure();
+            }
+        }
     }
 };
 
@@ -141,6 +201,9 @@ public:
         }
         placeInTabOrder();
         publication_.checkFields(form_, description_.where);
+        form_.setLayout([layout = std::move(layout_), &form = form_](int pixelsPerInch) {
+            layout->layOut(form, pixelsPerInch);
+        });
     }
 
 private:
@@ -149,20 +212,17 @@ private:
         return publication_.template bind<Event>(form_, binding);
     }
 
-    // The font comes first: its height on this screen sets the scale of every length.
+    // The font comes first: the height of its text on this screen sets the scale of every length.
     void loadForm() {
-        const shared::Scale resolution(description_.designPpi, TFont::ScreenPixelsPerInch());
-        TFont font = form_.Font();
-        int designHeight = font.Height();
+        layout_->designPpi = description_.designPpi;
+        layout_->designTextHeight = description_.designTextHeight;
+        layout_->designFont = form_.Font();
         if (const Setting* setting = description_.find("Font")) {
-            const auto& given = std::get<shared::FontSetting>(setting->value);
-            designHeight = given.height.value_or(designHeight);
-            font = fontFrom(given, font, resolution);
-        } else {
-            font.SetHeight(resolution.font(font.Height()));
+            const shared::Scale design(description_.designPpi, description_.designPpi);
+            layout_->designFont =
+                fontFrom(std::get<shared::FontSetting>(setting->value), form_.Font(), design);
         }
-        scale_ = resolution.followingFont(designHeight);
-        form_.SetFont(font);
+        scale_ = layout_->applyFont(form_, TFont::PixelsPerInchOf(form_.Handle()));
 
         // A window keeps its place on the screen; only its size follows the scale.
         RECT outer{};
@@ -219,7 +279,7 @@ private:
     void loadImage(TImage& image, const ComponentDescription& component) {
         Place place;
         for (const Setting& setting : component.settings) {
-            if (place.take(setting, scale_)) {
+            if (place.take(setting)) {
                 continue;
             }
             if (setting.name() == "Picture") {
@@ -231,13 +291,13 @@ private:
                 noteTabOrder(image, setting);
             }
         }
-        place.applyTo(image);
+        keep({&image, place, std::nullopt});
     }
 
     void loadLabel(TLabel& label, const ComponentDescription& component) {
         Place place;
         for (const Setting& setting : component.settings) {
-            if (place.take(setting, scale_)) {
+            if (place.take(setting)) {
                 continue;
             }
             if (setting.name() == "Caption") {
@@ -246,21 +306,22 @@ private:
                 noteTabOrder(label, setting);
             }
         }
-        place.applyTo(label);
+        keep({&label, place, std::nullopt});
     }
 
     void loadComboBox(TComboBox& list, const ComponentDescription& component) {
         Place place;
+        std::optional<int> itemHeight;
         std::optional<std::string> text;
         for (const Setting& setting : component.settings) {
-            if (place.take(setting, scale_)) {
+            if (place.take(setting)) {
                 continue;
             }
             const std::string_view name = setting.name();
             if (name == "Style") {
                 list.SetStyle(static_cast<TComboBox::TComboBoxStyle>(setting.integer()));
             } else if (name == "ItemHeight") {
-                list.SetItemHeight(std::max(1, scale_(setting.integer())));
+                itemHeight = setting.integer();
             } else if (name == "Items") {
                 for (const std::string& entry : textsOf(setting)) {
                     list.Items().Add(String::fromUtf8(entry));
@@ -273,7 +334,7 @@ private:
                 noteTabOrder(list, setting);
             }
         }
-        place.applyTo(list);
+        keep({&list, place, itemHeight});
         for (const shared::EventBinding& binding : component.events) {
             if (binding.info->name == "OnDrawItem") {
                 list.OnDrawItem = handler<TDrawItemEvent>(binding);
@@ -320,6 +381,12 @@ private:
         }
     }
 
+    // Places the component at the scale of the moment, and keeps its place for another.
+    void keep(const Layout::Part& part) {
+        layout_->applyTo(part, scale_);
+        layout_->parts.push_back(part);
+    }
+
     void noteTabOrder(TWinControl& control, const Setting& setting) {
         control.SetTabOrder(setting.integer());
         tabOrder_.push_back(&control);
@@ -330,6 +397,7 @@ private:
     const TPublication& publication_;
     const shared::FormDescription& description_;
     shared::Scale scale_{96, 96};
+    std::shared_ptr<Layout> layout_ = std::make_shared<Layout>();
 };
 
 }  // namespace

@@ -9,6 +9,11 @@
 #include <algorithm>
 #include <vector>
 
+int PixelScale(int pixelsPerInch) {
+    constexpr int DesignPixelsPerInch = 96;
+    return std::max(1, pixelsPerInch / DesignPixelsPerInch);
+}
+
 TCanvas::TCanvas() = default;
 TCanvas::~TCanvas() = default;
 
@@ -30,8 +35,7 @@ HDC__* TCanvas::dc() const {
 void TCanvas::FillRect(const TRect& rect) {
     HDC target = dc();
     const RECT area{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    const UniqueBrush brush(CreateSolidBrush(ColorRef(Brush.Color)));
-    ::FillRect(target, &area, brush.get());
+    ::FillRect(target, &area, ColorBrush(target, Brush.Color));
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
@@ -76,9 +80,8 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
     HDC target = dc();
     const UniquePen pen(CreatePen(PS_SOLID, 1, ColorRef(Pen.Color)));
-    const UniqueBrush brush(CreateSolidBrush(ColorRef(Brush.Color)));
     const SelectedObject penSelected(target, pen.get());
-    const SelectedObject brushSelected(target, brush.get());
+    const SelectedObject brushSelected(target, ColorBrush(target, Brush.Color));
     ::Rectangle(target, left, top, right, bottom);
 }
 

@@ -12,6 +12,10 @@
 
 struct HDC__;
 
+// How many screen pixels a picture's pixel takes on a screen of that resolution: a whole multiple
+// of the design's 96 pixels per inch, so that pictures stay crisp, as the Linux build draws them.
+int PixelScale(int pixelsPerInch);
+
 // Drawing on a device context. The canvas draws only while its owner has bound it to one; any
 // other use is an error.
 class TCanvas {

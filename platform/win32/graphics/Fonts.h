@@ -6,10 +6,11 @@
 #include "shared/DrawingTools.h"
 
 struct HFONT__;
+struct HWND__;
 
 // A font as the class library describes it. Height is in pixels (negative: the character
 // height without internal leading, as window definitions give it); Size is in points and is
-// derived from Height through the screen's pixels per inch.
+// derived from Height through the pixels per inch of the screen the font is shown on.
 class TFont {
 public:
     String Name = "MS Sans Serif";
@@ -21,6 +22,9 @@ public:
     void SetHeight(int pixels) { height_ = pixels; }
     int Size() const;
     void SetSize(int points);
+    // The pixels per inch of the screen the font's text is shown on; Size follows it.
+    int PixelsPerInch() const { return pixelsPerInch_; }
+    void SetPixelsPerInch(int pixelsPerInch) { pixelsPerInch_ = pixelsPerInch; }
 
     bool sameFaceAs(const TFont& other) const {
         return Name == other.Name && height_ == other.height_ && Style == other.Style &&
@@ -29,14 +33,14 @@ public:
 
     // The screen's pixels per inch, as text is laid out at.
     static int ScreenPixelsPerInch();
+    // The pixels per inch of the monitor a window is on, where Windows tells each monitor's
+    // (Windows 10 on); otherwise the screen's.
+    static int PixelsPerInchOf(HWND__* window);
 
 private:
     int height_ = -11;
+    int pixelsPerInch_ = ScreenPixelsPerInch();
 };
-
-// The face GDI is given for a face name: the name itself where a face of that name is installed,
-// otherwise its first installed substitute, otherwise the name unchanged.
-String InstalledFace(const String& name);
 
 // A GDI font made from a TFont, owned. A crisp one draws its glyphs without smoothing, in
 // exactly the colour asked for.

@@ -37,6 +37,14 @@ std::uint32_t ColorRef(TColor color) {
     return CLR_NONE;
 }
 
+HBRUSH__* ColorBrush(HDC__* dc, TColor color) {
+    if (color.kind() == TColor::Kind::System) {
+        return GetSysColorBrush(systemIndex(color.systemColor()));
+    }
+    SetDCBrushColor(dc, ColorRef(color));
+    return static_cast<HBRUSH>(GetStockObject(DC_BRUSH));
+}
+
 std::uint32_t ColorRgb(TColor color) {
     const COLORREF ref = ColorRef(color);
     return (static_cast<std::uint32_t>(GetRValue(ref)) << 16) |

@@ -212,17 +212,32 @@ void TComboBox::Loaded() {
     SetItemIndex(pendingIndex_);
 }
 
+void TComboBox::remeasure() {
+    if (Handle() == nullptr) {
+        return;
+    }
+    fieldHeight_ = std::max(1, ownerDraws() ? measureItem(-1) : itemHeight_);
+    for (int i = 0; i < items_->Count(); ++i) {
+        const int height = std::max(1, ownerDraws() ? measureItem(i) : itemHeight_);
+        SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(i), height);
+    }
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
 int TComboBox::measureItem(int index) {
-    int height = itemHeight_;
+    // The owner measures in the pixels its pictures are drawn in (see drawItem).
+    const int scale = PixelScale(controlFont().PixelsPerInch());
+    int height = scale > 1 ? std::max(1, itemHeight_ / scale) : itemHeight_;
     if (OnMeasureItem) {
         Dispatch([&] { OnMeasureItem(this, index, height); });
     }
-    return height;
+    return height * scale;
 }
 
 void TComboBox::drawItem(const void* request) {
     const auto& item = *static_cast<const DRAWITEMSTRUCT*>(request);
-    const TRect rect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
+    const TRect itemRect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
+    TRect rect = itemRect;
     const int index = static_cast<int>(item.itemID);
     unsigned flags = 0;
     flags |= (item.itemState & ODS_SELECTED) != 0 ? odSelected : 0U;
@@ -231,8 +246,23 @@ void TComboBox::drawItem(const void* request) {
     const TOwnerDrawState state(flags);
 
     const int saved = SaveDC(item.hDC);
-    canvas_.bind(item.hDC);
     canvas_.Font = controlFont();
+    // On a screen of twice or three times the design's resolution the owner draws as at the
+    // design's, each of its pixels a square of the screen's, as the Linux build draws there: its
+    // pictures crisp and its rows of the same proportions. The rectangle starts at the origin,
+    // so that the item's own edges fall on whole pixels.
+    if (const int scale = PixelScale(canvas_.Font.PixelsPerInch()); scale > 1) {
+        IntersectClipRect(item.hDC, itemRect.Left, itemRect.Top, itemRect.Right, itemRect.Bottom);
+        SetMapMode(item.hDC, MM_ANISOTROPIC);
+        SetWindowExtEx(item.hDC, 1, 1, nullptr);
+        SetViewportExtEx(item.hDC, scale, scale, nullptr);
+        SetViewportOrgEx(item.hDC, itemRect.Left, itemRect.Top, nullptr);
+        rect = TRect{0, 0, (itemRect.Width() + scale - 1) / scale,
+                     (itemRect.Height() + scale - 1) / scale};
+        canvas_.Font.SetHeight(canvas_.Font.Height() / scale);
+        canvas_.Font.SetPixelsPerInch(canvas_.Font.PixelsPerInch() / scale);
+    }
+    canvas_.bind(item.hDC);
     canvas_.Brush.Color = clWindow;
     canvas_.Pen.Color = clBlack;
     // A field without an entry has nothing to show as selected: it stays window-coloured.
@@ -252,7 +282,10 @@ void TComboBox::drawItem(const void* request) {
         });
     }
     if (state.Contains(odFocused) && (item.itemState & ODS_NOFOCUSRECT) == 0) {
-        canvas_.DrawFocusRect(rect);
+        // Windows draws focus frames in the screen's own pixels only.
+        SetMapMode(item.hDC, MM_TEXT);
+        SetViewportOrgEx(item.hDC, 0, 0, nullptr);
+        canvas_.DrawFocusRect(itemRect);
     }
     canvas_.unbind();
     RestoreDC(item.hDC, saved);

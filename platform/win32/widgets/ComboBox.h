@@ -44,6 +44,9 @@ public:
     // for the selection field's height while it makes it, and for each design entry's as it is
     // added.
     void Loaded();
+    // Asks the owner again for the field's and each entry's height, as after a change of the
+    // screen's resolution.
+    void remeasure();
 
     bool parentMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                        std::intptr_t& result) override;

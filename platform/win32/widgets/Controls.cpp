@@ -2,6 +2,7 @@
 
 #include "WinApi.h"
 #include "core/Exception.h"
+#include "graphics/Canvas.h"
 #include "graphics/Fonts.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/SystemColors.h"
@@ -11,6 +12,9 @@
 
 namespace {
 
+// Drawn here rather than by a STATIC with SS_BITMAP: that control takes its window text for a
+// bitmap's resource name, where ours is the picture's name for screen readers, and resizes
+// itself to the picture, where the box clips it.
 LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const TImage* image = WindowObject<TImage>(window, message, lParam);
     switch (message) {
@@ -72,17 +76,26 @@ void TImage::paint(HDC__* dc) const {
     // The window colour where the picture does not reach; the picture is clipped by the box.
     const int right = static_cast<int>(client.right);
     const int bottom = static_cast<int>(client.bottom);
-    const int shownWidth = std::min(picture.Width(), right);
-    const int shownHeight = std::min(picture.Height(), bottom);
-    const UniqueBrush ground(CreateSolidBrush(ColorRef(backgroundColor())));
+    const int scale = PixelScale(controlFont().PixelsPerInch());
+    const int shownWidth = std::min(picture.Width() * scale, right);
+    const int shownHeight = std::min(picture.Height() * scale, bottom);
+    HBRUSH ground = ColorBrush(dc, backgroundColor());
     const RECT rightOfPicture{shownWidth, 0, right, bottom};
     const RECT belowPicture{0, shownHeight, shownWidth, bottom};
-    ::FillRect(dc, &rightOfPicture, ground.get());
-    ::FillRect(dc, &belowPicture, ground.get());
+    ::FillRect(dc, &rightOfPicture, ground);
+    ::FillRect(dc, &belowPicture, ground);
     if (!picture.Empty()) {
         MemoryDC source;
         const SelectedObject selected(source.get(), picture.handle());
-        BitBlt(dc, 0, 0, shownWidth, shownHeight, source.get(), 0, 0, SRCCOPY);
+        // Each pixel a whole square of the screen's, never blended; the last ones cut by the box.
+        const int sourceWidth = (shownWidth + scale - 1) / scale;
+        const int sourceHeight = (shownHeight + scale - 1) / scale;
+        const int saved = SaveDC(dc);
+        SetStretchBltMode(dc, COLORONCOLOR);
+        IntersectClipRect(dc, 0, 0, shownWidth, shownHeight);
+        StretchBlt(dc, 0, 0, sourceWidth * scale, sourceHeight * scale, source.get(), 0, 0,
+                   sourceWidth, sourceHeight, SRCCOPY);
+        RestoreDC(dc, saved);
     }
 }
 
@@ -213,9 +226,8 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
     MemoryDC target;
     const SelectedObject selected(target.get(), bitmap->handle());
     const RECT all{0, 0, width_, height_};
-    const UniqueBrush white(CreateSolidBrush(
-        bkColor_.isNone() ? RGB(255, 255, 255) : static_cast<COLORREF>(ColorRef(bkColor_))));
-    ::FillRect(target.get(), &all, white.get());
+    ::FillRect(target.get(), &all,
+               ColorBrush(target.get(), bkColor_.isNone() ? clWhite : bkColor_));
     ImageList_SetBkColor(list_, CLR_NONE);
     ImageList_Draw(list_, index, target.get(), 0, 0, ILD_NORMAL);
     GdiFlush();

@@ -7,6 +7,7 @@
 #include "graphics/SystemColors.h"
 #include "widgets/WindowClass.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -71,10 +72,35 @@ HFONT__* TForm::fontHandle() const {
     return fontHandle_->get();
 }
 
+namespace {
+
+// The window opens where its definition places it wherever it fits on the work area of the
+// monitor it is on. Where it does not, it moves just enough for the whole frame to lie there; a
+// window larger than the work area is made as large as it, as Windows itself bounds a window to
+// its screen, so that the caption and the frame stay within reach.
+TRect placeOnWorkArea(const TRect& wanted) {
+    const RECT asked{wanted.Left, wanted.Top, wanted.Right, wanted.Bottom};
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof(monitor);
+    if (GetMonitorInfoW(MonitorFromRect(&asked, MONITOR_DEFAULTTONEAREST), &monitor) == FALSE) {
+        return wanted;
+    }
+    const RECT& area = monitor.rcWork;
+    const int width = std::min(wanted.Width(), static_cast<int>(area.right - area.left));
+    const int height = std::min(wanted.Height(), static_cast<int>(area.bottom - area.top));
+    const int left = std::max(std::min(wanted.Left, static_cast<int>(area.right) - width),
+                              static_cast<int>(area.left));
+    const int top = std::max(std::min(wanted.Top, static_cast<int>(area.bottom) - height),
+                             static_cast<int>(area.top));
+    return Bounds(left, top, width, height);
+}
+
+}  // namespace
+
 void TForm::SetBounds(int left, int top, int width, int height) {
-    bounds_ = Bounds(left, top, width, height);
-    // The window opens where the definition places it, whatever the screen.
-    SetWindowPos(Handle(), nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    bounds_ = placeOnWorkArea(Bounds(left, top, width, height));
+    SetWindowPos(Handle(), nullptr, bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void TForm::Show() {
@@ -117,8 +143,8 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
         case WM_ERASEBKGND: {
             RECT client{};
             GetClientRect(window, &client);
-            const UniqueBrush ground(CreateSolidBrush(ColorRef(color_)));
-            ::FillRect(reinterpret_cast<HDC>(wParam), &client, ground.get());
+            HDC dc = reinterpret_cast<HDC>(wParam);
+            ::FillRect(dc, &client, ColorBrush(dc, color_));
             return 1;
         }
         case WM_MEASUREITEM:
@@ -139,6 +165,19 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
                 return result;
             }
             break;
+        }
+        case WM_DPICHANGED: {
+            // The window takes the place Windows suggests for the new resolution, then lays its
+            // contents out for it.
+            const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+            bounds_ = TRect{suggested.left, suggested.top, suggested.right, suggested.bottom};
+            SetWindowPos(window, nullptr, bounds_.Left, bounds_.Top, bounds_.Width(),
+                         bounds_.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+            if (layout_) {
+                Dispatch([this, wParam] { layout_(static_cast<int>(HIWORD(wParam))); });
+            }
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            return 0;
         }
         case WM_NCDESTROY:
             setHandle(nullptr);

@@ -50,6 +50,10 @@ public:
         return raw;
     }
 
+    // Lays the window's contents out again for a screen of that many pixels per inch, when
+    // Windows moves the window to a monitor of another resolution.
+    void setLayout(std::function<void(int pixelsPerInch)> layout) { layout_ = std::move(layout); }
+
     const TFont& controlFont() const override { return font_; }
     HFONT__* fontHandle() const override;
     TColor backgroundColor() const override { return color_; }
@@ -62,6 +66,7 @@ private:
     TFont font_;
     std::unique_ptr<FontHandle> fontHandle_;
     HWND__* focusedControl_ = nullptr;
+    std::function<void(int)> layout_;
     // Destroyed before the window, so that each component's window goes with its object.
     std::vector<std::unique_ptr<TObject>> components_;
 };

@@ -8,9 +8,13 @@ sees what another left behind. The system:
 - Wine's own fonts are in its Fonts folder (Debian's Wine leaves them out of new prefixes), and
   the Song face "宋体" (and "SimSun") is substituted by AR PL UMing, as a Chinese Windows has it;
 - Wine draws the Windows frame itself (X11 Driver, Managed=N): the X window is the outer window;
-- the screen's density is 96 or 144 dpi (LogPixels), one template each;
+- the screen's density is 96, 144 or 288 dpi (LogPixels), one template each;
 - text is drawn without anti-aliasing (fontconfig), so that glyphs keep the colour they are
   drawn in.
+
+Beside them, a stock system (STOCK): a prefix that only `wineboot --init` made, with none of the
+above but the locale, as a user's new Wine system is; what the program shows there is what a user
+meets, where the tests' own mapping would hide a face it lacks.
 """
 
 import fcntl
@@ -24,7 +28,8 @@ from .processes import DEFAULT_TIMEOUT, DriveError, start_process, stop_process,
 from .programs import Program
 from .screens import Screen
 
-DENSITIES = (96, 144)
+DENSITIES = (96, 144, 288)
+STOCK = "stock"
 LOCALE = "zh_CN.UTF-8"
 SONG_SUBSTITUTE = "AR PL UMing CN"
 WINE_FONTS = "/usr/share/wine/fonts"
@@ -138,7 +143,7 @@ class WineTemplate:
         """Makes the templates unless a set made by this Wine with these settings is there."""
         os.makedirs(self.folder, exist_ok=True)
         version = subprocess.run([LOADERS["x86_64"], "--version"], capture_output=True, text=True).stdout.strip()
-        stamp = "\n".join([version, self._fontconfig(), *(_registry(dpi) for dpi in DENSITIES)])
+        stamp = "\n".join([version, self._fontconfig(), STOCK, *(_registry(dpi) for dpi in DENSITIES)])
         with open(os.path.join(self.folder, "lock"), "w") as lock:
             fcntl.flock(lock, fcntl.LOCK_EX)
             ready = os.path.join(self.folder, "ready")
@@ -164,7 +169,7 @@ class WineTemplate:
             raise DriveError(f"{' '.join(args)} failed with status {result.returncode}:\n{result.stderr}")
 
     def _make(self):
-        for path in (self.locales, self.home, *(self.prefix(dpi) for dpi in DENSITIES)):
+        for path in (self.locales, self.home, self.prefix(STOCK), *(self.prefix(dpi) for dpi in DENSITIES)):
             shutil.rmtree(path, ignore_errors=True)
         os.makedirs(self.locales)
         os.makedirs(self.home)
@@ -174,10 +179,11 @@ class WineTemplate:
             ["localedef", "-i", "zh_CN", "-f", "UTF-8", os.path.join(self.locales, LOCALE)],
             check=True, capture_output=True, timeout=120,
         )
-        first = self.prefix(DENSITIES[0])
         # A 64-bit prefix runs both executables.
-        self._run(first, LOADERS["x86_64"], "wineboot", "--init")
-        self._run(first, "wineserver", "--wait")
+        for prefix in (self.prefix(STOCK), self.prefix(DENSITIES[0])):
+            self._run(prefix, LOADERS["x86_64"], "wineboot", "--init")
+            self._run(prefix, "wineserver", "--wait")
+        first = self.prefix(DENSITIES[0])
         fonts = os.path.join(first, "drive_c", "windows", "Fonts")
         for name in os.listdir(WINE_FONTS):
             shutil.copy2(os.path.join(WINE_FONTS, name), fonts)
@@ -198,6 +204,7 @@ class WineScreen(Screen):
     its wineserver kept alive while the screen is there, so that each program starts warm."""
 
     def __init__(self, template, dpi=96, width=1024, height=768, persistent=True):
+        # dpi: one of DENSITIES, or STOCK for the stock system.
         super().__init__(width=width, height=height)
         self.template = template
         self.dpi = dpi
@@ -273,9 +280,11 @@ class WineProgram(Program):
             picture, (x, y) = self.landmark
             left, top, width, height = self.outer_geometry()
 
+            # Looked for where the frame can put it: a side's width to the right of its client
+            # place, and a caption's height below it, at any density.
             def located():
                 shot = self.screen.screenshot().crop(left, top, width, height)
-                found = shot.find(picture, 0, 0, width // 2, height // 2)
+                found = shot.find(picture, x, y, min(width, x + 64), min(height, y + 160))
                 return found[0] if found else None
 
             fx, fy = wait_until(located, timeout=timeout, what="the window to paint its first picture")
