@@ -224,28 +224,33 @@ void ComboBoxTest::openListWithNothingHighlighted() {
     }
 }
 
-// A settings tool switching the application's style while the program runs.
+// A settings tool switching the application's style while the program runs: the list follows it
+// and still drops down, and the application's own style is left as it is.
 void ComboBoxTest::styleChangedWhileRunningStillDropsDown() {
     ListOnAForm list(TComboBox::csOwnerDrawVariable);
     list.fill(12);
     list.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list.form));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(QStringLiteral("Windows"));
+    QVERIFY(qobject_cast<const QProxyStyle*>(QApplication::style()) == nullptr);
+    const auto listBaseStyle = [&] {
+        const auto* own = qobject_cast<const QProxyStyle*>(list.combo->style());
+        return own != nullptr ? own->baseStyle()->name() : QString();
+    };
+    QTRY_COMPARE(listBaseStyle(), QStringLiteral("windows"));
     QStyleOptionComboBox option;
     option.initFrom(list.combo);
-    QTRY_COMPARE(QApplication::style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.combo),
-                 0);
-    const auto* wrapper = qobject_cast<const QProxyStyle*>(QApplication::style());
-    QVERIFY(wrapper != nullptr);
-    QCOMPARE(wrapper->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+    QCOMPARE(list.combo->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.combo), 0);
     list.combo->showPopup();
     QAbstractItemView* view = list.combo->view();
     QTRY_VERIFY(view->isVisible());
     // Below the field, not over it as a menu, and eight rows before it scrolls.
     const QPoint fieldBottom = list.combo->mapToGlobal(QPoint(0, list.combo->height()));
     QVERIFY(view->window()->geometry().top() >= fieldBottom.y() - 1);
+    QVERIFY(view->verticalScrollBar()->isVisible());
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
     list.combo->hidePopup();
+    QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
 QTEST_MAIN(ComboBoxTest)

@@ -231,15 +231,6 @@ void TComboBox::paintEvent(QPaintEvent* event) {
     drawItem(painter, currentIndex(), fieldRect(), state);
 }
 
-void TComboBox::changeEvent(QEvent* event) {
-    QComboBox::changeEvent(event);
-    if (event->type() == QEvent::StyleChange) {
-        // Another style for the whole application (a settings tool switching it live) comes
-        // without the drop-down's placement; it is wrapped once Qt has finished switching.
-        QTimer::singleShot(0, this, &UseDropDownListStyle);
-    }
-}
-
 void TComboBox::keyPressEvent(QKeyEvent* event) {
     if (list_->isPickingEnter(*event)) {
         event->accept();
