@@ -75,6 +75,8 @@ private slots:
     void closedFieldKeys();
     void openListWithNothingHighlighted_data();
     void openListWithNothingHighlighted();
+    void altF4ClosesTheWindow_data();
+    void altF4ClosesTheWindow();
     void styleChangedWhileRunningStillDropsDown();
 };
 
@@ -222,6 +224,34 @@ void ComboBoxTest::openListWithNothingHighlighted() {
         QCOMPARE(view->currentIndex().row(), highlighted);
         list.combo->hidePopup();
     }
+}
+
+void ComboBoxTest::altF4ClosesTheWindow_data() {
+    QTest::addColumn<bool>("listOpen");
+    QTest::newRow("list closed") << false;
+    QTest::newRow("list open, an entry highlighted") << true;
+}
+
+// Where nothing else takes the key, the window closes itself; the open list picks nothing.
+void ComboBoxTest::altF4ClosesTheWindow() {
+    QFETCH(bool, listOpen);
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    list.fill(12);
+    list.combo->SetItemIndex(2);
+    list.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.form));
+    list.combo->setFocus();
+    QWidget* keyboard = list.combo;
+    if (listOpen) {
+        list.combo->showPopup();
+        keyboard = list.combo->view();
+        QTRY_VERIFY(keyboard->isVisible());
+        QTest::keyClick(keyboard, Qt::Key_Down);
+    }
+    QTest::keyClick(keyboard, Qt::Key_F4, Qt::AltModifier);
+    QTRY_VERIFY(!list.form.isVisible());
+    QVERIFY(!list.combo->view()->isVisible());
+    QCOMPARE(list.combo->ItemIndex(), 2);
 }
 
 // A settings tool switching the application's style while the program runs: the list follows it

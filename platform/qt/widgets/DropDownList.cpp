@@ -102,7 +102,7 @@ bool DropDownList::isPickingEnter(const QKeyEvent& event) const {
 bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* list = combo_.view();
     // Qt's drop-down closes on F4 as soon as the key is announced as a possible shortcut, which
-    // on some platforms comes before the key itself.
+    // on some platforms comes before the key itself. A shortcut left unaccepted there is tried.
     if (watched == list &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
         keyPress(*static_cast<QKeyEvent*>(event))) {
@@ -121,10 +121,8 @@ bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
 bool DropDownList::keyPress(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (event.key() == Qt::Key_F4 && modifiers == Qt::AltModifier) {
-        // The open list holds the keyboard, so the window manager never sees its close key: the
-        // list passes it on.
-        combo_.hidePopup();
-        combo_.window()->close();
+        // Qt's list takes F4 with any modifier as its own key, which later Qt makes a pick:
+        // Alt+F4 goes by it untouched, to the window's close key (TForm).
         return true;
     }
     QAbstractItemView* list = combo_.view();

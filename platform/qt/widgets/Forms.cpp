@@ -30,8 +30,10 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
     // Alt+F4 closes a window in every state and on every desktop. Where the window manager binds
     // the key it never reaches the window; where nothing does (a bare X server, weston), the
     // window closes itself rather than leave the key dead, whichever of its controls has the
-    // keyboard.
+    // keyboard. An open drop-down holds the keyboard, so the window manager never sees the key
+    // then: it is the window's in its pop-ups too.
     auto* closeKey = new QShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_F4), this);
+    closeKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
