@@ -269,10 +269,9 @@ bool TComboBox::fieldPageKeyPress(const QKeyEvent& event) {
     return true;
 }
 
-// Typing selects the next entry that starts with what was typed, as Qt's own search does; Qt's
-// goes through the hidden drop-down's list, which tells screen readers that the list took the
-// focus although it never opens. Characters typed in quick succession make one search; the same
-// character typed again steps on to the next entry that starts with it.
+// Typing selects the next entry that starts with what was typed; characters typed in quick
+// succession make one search. Written here, not left to Qt's search: the same character typed
+// again steps on to the next entry that starts with it, where Qt's takes the two as one ("11").
 bool TComboBox::fieldSearchKeyPress(const QKeyEvent& event) {
     const QString typed = event.text();
     const Qt::KeyboardModifiers chordModifiers =
