@@ -34,6 +34,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
     if (bitmap == nullptr || bitmap->Empty() || dest.Width() <= 0 || dest.Height() <= 0) {
         return;
     }
+    // Qt draws nothing keyed by a colour: the key's pixels are replaced in a copy of the part.
     QImage part = bitmap->image().copy(ToQRect(source));
     const QRgb keyRgb = resolve(key).rgb();
     const QRgb brushRgb = resolve(Brush.Color).rgb();
@@ -75,6 +76,8 @@ void TCanvas::TextOut(int x, int y, const String& text) {
         target.setFont(font);
     }
     const QFontMetrics metrics = target.fontMetrics();
+    // One cell as high as the font, where Qt's opaque text mode fills each run of the text by the
+    // height of the face that draws it.
     target.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
                     resolve(Brush.Color));
     target.setPen(resolve(Font.Color));
