@@ -180,6 +180,7 @@ void ComboBoxTest::closedFieldKeys_data() {
     row("the keypad's Page Down pages too", -1, "Num+PgDown", 7);
     row("typing selects the entry the text starts", 0, "5", 5);
     row("the same character again steps to its next entry", 0, "1, 1", 10);
+    row("typing goes round past the last entry", 11, "1", 1);
     row("typing a character no entry starts leaves the selection", 4, "X", 4);
 }
 

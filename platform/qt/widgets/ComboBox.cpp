@@ -288,17 +288,15 @@ bool TComboBox::fieldSearchKeyPress(const QKeyEvent& event) {
         std::all_of(searchText_.begin(), searchText_.end(),
                     [first = searchText_.front()](QChar c) { return c == first; });
     const QString wanted = sameCharacter ? searchText_.left(1) : searchText_;
-    const int from = currentIndex() < 0 ? 0 : currentIndex() + (sameCharacter ? 1 : 0);
-    for (int step = 0; step < count(); ++step) {
-        const int row = (from + step) % count();
-        if (itemText(row).startsWith(wanted, Qt::CaseInsensitive)) {
-            if (row != currentIndex()) {
-                setCurrentIndex(row);
-                emit activated(row);
-                emit textActivated(itemText(row));
-            }
-            break;
-        }
+    const int from = currentIndex() < 0 ? 0 : (currentIndex() + (sameCharacter ? 1 : 0)) % count();
+    const QModelIndexList found =
+        model()->match(model()->index(from, modelColumn(), rootModelIndex()), Qt::DisplayRole,
+                       wanted, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+    if (!found.isEmpty() && found.front().row() != currentIndex()) {
+        const int row = found.front().row();
+        setCurrentIndex(row);
+        emit activated(row);
+        emit textActivated(itemText(row));
     }
     return true;
 }
