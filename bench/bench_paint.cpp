@@ -122,7 +122,7 @@ void PaintBench::plainDropDown() {
     combo->hidePopup();
 }
 
-// Qt must be started the way the program starts it (style, font substitutes), so the
+// Qt must be started the way the program starts it (font substitutes, the error box), so the
 // application object comes from the layer rather than from QTEST_MAIN.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -75,6 +75,8 @@ private slots:
     void closedFieldKeys();
     void openListWithNothingHighlighted_data();
     void openListWithNothingHighlighted();
+    void altF4ClosesTheWindow_data();
+    void altF4ClosesTheWindow();
     void styleChangedWhileRunningStillDropsDown();
 };
 
@@ -178,6 +180,7 @@ void ComboBoxTest::closedFieldKeys_data() {
     row("the keypad's Page Down pages too", -1, "Num+PgDown", 7);
     row("typing selects the entry the text starts", 0, "5", 5);
     row("the same character again steps to its next entry", 0, "1, 1", 10);
+    row("typing goes round past the last entry", 11, "1", 1);
     row("typing a character no entry starts leaves the selection", 4, "X", 4);
 }
 
@@ -224,28 +227,61 @@ void ComboBoxTest::openListWithNothingHighlighted() {
     }
 }
 
-// A settings tool switching the application's style while the program runs.
+void ComboBoxTest::altF4ClosesTheWindow_data() {
+    QTest::addColumn<bool>("listOpen");
+    QTest::newRow("list closed") << false;
+    QTest::newRow("list open, an entry highlighted") << true;
+}
+
+// Where nothing else takes the key, the window closes itself; the open list picks nothing.
+void ComboBoxTest::altF4ClosesTheWindow() {
+    QFETCH(bool, listOpen);
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    list.fill(12);
+    list.combo->SetItemIndex(2);
+    list.form.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list.form));
+    list.combo->setFocus();
+    QWidget* keyboard = list.combo;
+    if (listOpen) {
+        list.combo->showPopup();
+        keyboard = list.combo->view();
+        QTRY_VERIFY(keyboard->isVisible());
+        QTest::keyClick(keyboard, Qt::Key_Down);
+    }
+    QTest::keyClick(keyboard, Qt::Key_F4, Qt::AltModifier);
+    QTRY_VERIFY(!list.form.isVisible());
+    QVERIFY(!list.combo->view()->isVisible());
+    QCOMPARE(list.combo->ItemIndex(), 2);
+}
+
+// A settings tool switching the application's style while the program runs: the list follows it
+// and still drops down, and the application's own style is left as it is.
 void ComboBoxTest::styleChangedWhileRunningStillDropsDown() {
     ListOnAForm list(TComboBox::csOwnerDrawVariable);
     list.fill(12);
     list.form.show();
     QVERIFY(QTest::qWaitForWindowExposed(&list.form));
-    QApplication::setStyle(QStringLiteral("Fusion"));
+    QApplication::setStyle(QStringLiteral("Windows"));
+    QVERIFY(qobject_cast<const QProxyStyle*>(QApplication::style()) == nullptr);
+    const auto listBaseStyle = [&] {
+        const auto* own = qobject_cast<const QProxyStyle*>(list.combo->style());
+        return own != nullptr ? own->baseStyle()->name() : QString();
+    };
+    QTRY_COMPARE(listBaseStyle(), QStringLiteral("windows"));
     QStyleOptionComboBox option;
     option.initFrom(list.combo);
-    QTRY_COMPARE(QApplication::style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.combo),
-                 0);
-    const auto* wrapper = qobject_cast<const QProxyStyle*>(QApplication::style());
-    QVERIFY(wrapper != nullptr);
-    QCOMPARE(wrapper->baseStyle()->name().toLower(), QStringLiteral("fusion"));
+    QCOMPARE(list.combo->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.combo), 0);
     list.combo->showPopup();
     QAbstractItemView* view = list.combo->view();
     QTRY_VERIFY(view->isVisible());
     // Below the field, not over it as a menu, and eight rows before it scrolls.
     const QPoint fieldBottom = list.combo->mapToGlobal(QPoint(0, list.combo->height()));
     QVERIFY(view->window()->geometry().top() >= fieldBottom.y() - 1);
+    QVERIFY(view->verticalScrollBar()->isVisible());
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
     list.combo->hidePopup();
+    QApplication::setStyle(QStringLiteral("Fusion"));
 }
 
 QTEST_MAIN(ComboBoxTest)

@@ -6,6 +6,7 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QProxyStyle>
 #include <QStyleFactory>
 
 #include <cmath>
@@ -210,10 +211,13 @@ void SchemesTest::oneFocusIndicatorInEveryStyle() {
     }
     QVERIFY2(style != nullptr, qPrintable(styleName + QStringLiteral(" is not installed")));
     QApplication::setStyle(style);
+    TComboBox* combo = form->ComboBox1;
+    // The list takes a style of the application's kind once Qt has finished switching.
+    QTRY_COMPARE(qobject_cast<const QProxyStyle*>(combo->style())->baseStyle()->name(),
+                 style->name());
     // In the active window, where styles show their focus.
     form->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    TComboBox* combo = form->ComboBox1;
     combo->clearFocus();
     QTRY_VERIFY(!combo->hasFocus());
     const QImage unfocused = grabImage(combo);

@@ -9,7 +9,6 @@
 #include "graphics/Pictures.h"
 #include "widgets/ComboBoxAccessibility.h"
 #include "widgets/Controls.h"
-#include "widgets/DropDownList.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -113,7 +112,6 @@ void TApplication::readyForWindows() {
         QAccessible::installFactory(ComboBoxAccessibility);
     }
     InstallFontSubstitutes();
-    UseDropDownListStyle();
     // The icon is a PNG, which Qt reads itself; an .ico would load image plugins at start-up.
     // Nothing in the first frame needs it: it is read once the message loop runs, which on a
     // window system is while the window waits to be exposed.

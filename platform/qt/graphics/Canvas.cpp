@@ -34,6 +34,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
     if (bitmap == nullptr || bitmap->Empty() || dest.Width() <= 0 || dest.Height() <= 0) {
         return;
     }
+    // Qt draws nothing keyed by a colour: the key's pixels are replaced in a copy of the part.
     QImage part = bitmap->image().copy(ToQRect(source));
     const QRgb keyRgb = resolve(key).rgb();
     const QRgb brushRgb = resolve(Brush.Color).rgb();
@@ -75,12 +76,33 @@ void TCanvas::TextOut(int x, int y, const String& text) {
         target.setFont(font);
     }
     const QFontMetrics metrics = target.fontMetrics();
+    // One cell as high as the font, where Qt's opaque text mode fills each run of the text by the
+    // height of the face that draws it.
     target.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
                     resolve(Brush.Color));
     target.setPen(resolve(Font.Color));
     target.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
+namespace {
+
+// Every other pixel of a line, as a texture that a brush lays from its origin. Qt's own dotted
+// brush pattern counts device pixels whatever the scale; a texture scales with its brush.
+const QImage& focusDots() {
+    static const QImage dots = [] {
+        QImage image(2, 2, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        image.setPixel(1, 0, qRgb(255, 255, 255));
+        image.setPixel(0, 1, qRgb(255, 255, 255));
+        return image;
+    }();
+    return dots;
+}
+
+}  // namespace
+
+// Hand-laid edges, since no style's focus frame inverts what it is drawn over, and each edge's
+// dots start at its own corner: the four edges look alike at a fractional scale too.
 void TCanvas::DrawFocusRect(const TRect& rect) {
     QPainter& target = painter();
     const QRect frame = ToQRect(rect);
@@ -88,50 +110,40 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
         return;
     }
     target.save();
+    // Drawn in device pixels: a dot is a square of the scale's device pixels rounded, from the
+    // frame's corner rounded to a device pixel.
+    const QTransform toDevice = target.deviceTransform();
+    const QRectF mapped = toDevice.mapRect(QRectF(frame));
+    const QRect outline(QPoint(qRound(mapped.left()), qRound(mapped.top())),
+                        QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
+    const int dot = std::max(1, qRound(target.device()->devicePixelRatioF()));
+    target.setWorldTransform((target.worldTransform().inverted() * toDevice).inverted());
     target.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
-    // Every other pixel of the outline, counted in the control's own pixels. A brush pattern
-    // counts device pixels: at one device pixel to the pixel it lays the same dots, much faster
-    // than one by one.
-    const qreal ratio = target.device()->devicePixelRatioF();
-    if (ratio == 1.0) {
-        const QBrush dots(Qt::white, Qt::Dense4Pattern);
-        target.fillRect(QRect(frame.left(), frame.top(), frame.width(), 1), dots);
-        target.fillRect(QRect(frame.left(), frame.bottom(), frame.width(), 1), dots);
-        target.fillRect(QRect(frame.left(), frame.top() + 1, 1, frame.height() - 2), dots);
-        target.fillRect(QRect(frame.right(), frame.top() + 1, 1, frame.height() - 2), dots);
-    } else {
-        // On a denser screen each dot is a square of the scale's device pixels rounded, laid from
-        // the frame's corner in device pixels: at a fractional scale, pixels of the control would
-        // round to one device pixel here and two there, and the edges would differ.
-        const QTransform toDevice = target.deviceTransform();
-        const QRectF mapped = toDevice.mapRect(QRectF(frame));
-        const QRect outline(QPoint(qRound(mapped.left()), qRound(mapped.top())),
-                            QPoint(qRound(mapped.right()) - 1, qRound(mapped.bottom()) - 1));
-        const int dot = std::max(1, qRound(ratio));
-        target.setWorldTransform((target.worldTransform().inverted() * toDevice).inverted());
-        const int phase = (frame.left() + frame.top()) % 2;
-        const int lastRow = std::max(outline.top(), outline.bottom() + 1 - dot);
-        const int lastColumn = std::max(outline.left(), outline.right() + 1 - dot);
-        // A square of the dots' grid, cut short where the next edge begins.
-        const auto square = [&](int x, int y, int right, int bottom) {
-            const int cell = (x - outline.left()) / dot + (y - outline.top()) / dot;
-            if ((cell + phase) % 2 != 0) {
-                target.fillRect(QRect(x, y, std::min(dot, right - x), std::min(dot, bottom - y)),
-                                Qt::white);
-            }
-        };
-        for (int x = outline.left(); x <= outline.right(); x += dot) {
-            square(x, outline.top(), outline.right() + 1, lastRow);
-            if (lastRow > outline.top()) {
-                square(x, lastRow, outline.right() + 1, outline.bottom() + 1);
-            }
+    QBrush dots(focusDots());
+    dots.setTransform(QTransform::fromScale(dot, dot));
+    // Which of the frame's pixels carry a dot follows the control's own pixels at any scale.
+    const int phase = (frame.left() + frame.top()) % 2;
+    const int lastRow = std::max(outline.top(), outline.bottom() + 1 - dot);
+    const int lastColumn = std::max(outline.left(), outline.right() + 1 - dot);
+    // An edge is a strip a dot thick; its dots follow from the frame's corner, cut short where
+    // the next edge begins.
+    const auto edge = [&](int left, int top, int right, int bottom) {
+        if (right <= left || bottom <= top) {
+            return;
         }
-        for (int y = outline.top() + dot; y < lastRow; y += dot) {
-            square(outline.left(), y, lastColumn, lastRow);
-            if (lastColumn > outline.left()) {
-                square(lastColumn, y, outline.right() + 1, lastRow);
-            }
-        }
+        const int cell = (left - outline.left()) / dot + (top - outline.top()) / dot + phase;
+        target.setBrushOrigin(left - (cell & 1) * dot, top);
+        target.fillRect(QRect(left, top, right - left, bottom - top), dots);
+    };
+    const int right = outline.right() + 1;
+    const int bottom = outline.bottom() + 1;
+    edge(outline.left(), outline.top(), right, std::min(outline.top() + dot, lastRow));
+    if (lastRow > outline.top()) {
+        edge(outline.left(), lastRow, right, bottom);
+    }
+    edge(outline.left(), outline.top() + dot, std::min(outline.left() + dot, lastColumn), lastRow);
+    if (lastColumn > outline.left()) {
+        edge(lastColumn, outline.top() + dot, right, lastRow);
     }
     target.restore();
 }

@@ -231,15 +231,6 @@ void TComboBox::paintEvent(QPaintEvent* event) {
     drawItem(painter, currentIndex(), fieldRect(), state);
 }
 
-void TComboBox::changeEvent(QEvent* event) {
-    QComboBox::changeEvent(event);
-    if (event->type() == QEvent::StyleChange) {
-        // Another style for the whole application (a settings tool switching it live) comes
-        // without the drop-down's placement; it is wrapped once Qt has finished switching.
-        QTimer::singleShot(0, this, &UseDropDownListStyle);
-    }
-}
-
 void TComboBox::keyPressEvent(QKeyEvent* event) {
     if (list_->isPickingEnter(*event)) {
         event->accept();
@@ -278,10 +269,9 @@ bool TComboBox::fieldPageKeyPress(const QKeyEvent& event) {
     return true;
 }
 
-// Typing selects the next entry that starts with what was typed, as Qt's own search does; Qt's
-// goes through the hidden drop-down's list, which tells screen readers that the list took the
-// focus although it never opens. Characters typed in quick succession make one search; the same
-// character typed again steps on to the next entry that starts with it.
+// Typing selects the next entry that starts with what was typed; characters typed in quick
+// succession make one search. Written here, not left to Qt's search: the same character typed
+// again steps on to the next entry that starts with it, where Qt's takes the two as one ("11").
 bool TComboBox::fieldSearchKeyPress(const QKeyEvent& event) {
     const QString typed = event.text();
     const Qt::KeyboardModifiers chordModifiers =
@@ -298,17 +288,15 @@ bool TComboBox::fieldSearchKeyPress(const QKeyEvent& event) {
         std::all_of(searchText_.begin(), searchText_.end(),
                     [first = searchText_.front()](QChar c) { return c == first; });
     const QString wanted = sameCharacter ? searchText_.left(1) : searchText_;
-    const int from = currentIndex() < 0 ? 0 : currentIndex() + (sameCharacter ? 1 : 0);
-    for (int step = 0; step < count(); ++step) {
-        const int row = (from + step) % count();
-        if (itemText(row).startsWith(wanted, Qt::CaseInsensitive)) {
-            if (row != currentIndex()) {
-                setCurrentIndex(row);
-                emit activated(row);
-                emit textActivated(itemText(row));
-            }
-            break;
-        }
+    const int from = currentIndex() < 0 ? 0 : (currentIndex() + (sameCharacter ? 1 : 0)) % count();
+    const QModelIndexList found =
+        model()->match(model()->index(from, modelColumn(), rootModelIndex()), Qt::DisplayRole,
+                       wanted, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+    if (!found.isEmpty() && found.front().row() != currentIndex()) {
+        const int row = found.front().row();
+        setCurrentIndex(row);
+        emit activated(row);
+        emit textActivated(itemText(row));
     }
     return true;
 }

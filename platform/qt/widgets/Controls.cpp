@@ -119,7 +119,8 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
         const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
         auto* target = reinterpret_cast<QRgb*>(result.scanLine(y));
         for (int x = 0; x < width_; ++x) {
-            // The mask has one bit: a pixel is either drawn whole or not at all.
+            // The mask has one bit: a pixel is either drawn whole or not at all, where Qt's
+            // painter would blend it by its alpha.
             if (!masked_ || qAlpha(source[x]) >= 128) {
                 target[x] = source[x] | 0xFF000000U;
             }

@@ -14,9 +14,11 @@
 
 namespace {
 
+// Qt's default style opens a list that cannot be edited as a menu over the field, showing every
+// entry at once. A drop-down list opens below its field and scrolls past its row limit.
 class DropDownListStyle final : public QProxyStyle {
 public:
-    explicit DropDownListStyle(QStyle* base) : QProxyStyle(base) {}
+    using QProxyStyle::QProxyStyle;
 
     int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
                   QStyleHintReturn* returnData) const override {
@@ -33,22 +35,29 @@ bool isEnter(const QKeyEvent& event) {
 
 }  // namespace
 
-void UseDropDownListStyle() {
-    QStyle* current = QApplication::style();
-    if (dynamic_cast<DropDownListStyle*>(current) != nullptr) {
-        return;
-    }
-    // The wrapper takes the style in use over, and the application then leaves it alone.
-    QApplication::setStyle(new DropDownListStyle(current));
-}
-
 int PagedRow(int current, bool down, int count, int page) {
     const int step = down ? page - 1 : 1 - page;
     const int target = current >= 0 ? current + step : (down ? page - 1 : 0);
     return std::clamp(target, 0, count - 1);
 }
 
-DropDownList::DropDownList(QComboBox& combo) : QObject(&combo), combo_(combo) {}
+DropDownList::DropDownList(QComboBox& combo) : QObject(&combo), combo_(combo) {
+    followApplicationStyle();
+}
+
+// The control alone takes the drop-down list's style, over a style of the application's kind
+// of its own, before Qt builds the drop-down's list: Qt settles then whether the list scrolls.
+void DropDownList::followApplicationStyle() {
+    QStyle* application = QApplication::style();
+    auto style = std::make_unique<DropDownListStyle>(application->name());
+    combo_.setStyle(style.get());
+    // The style the control had goes once it has the new one.
+    style_ = std::move(style);
+    // The application deletes its style when another replaces it (a settings tool switching it
+    // live); the control follows once Qt has finished switching.
+    connect(application, &QObject::destroyed, this, &DropDownList::followApplicationStyle,
+            Qt::QueuedConnection);
+}
 
 void DropDownList::ready(const std::function<QAbstractItemDelegate*()>& makeDelegate) {
     if (ready_) {
@@ -57,7 +66,6 @@ void DropDownList::ready(const std::function<QAbstractItemDelegate*()>& makeDele
     ready_ = true;
     combo_.setItemDelegate(makeDelegate());
     QAbstractItemView* list = combo_.view();
-    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
     // When the list opens with nothing selected, Qt makes the first row current without
@@ -94,7 +102,7 @@ bool DropDownList::isPickingEnter(const QKeyEvent& event) const {
 bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
     QAbstractItemView* list = combo_.view();
     // Qt's drop-down closes on F4 as soon as the key is announced as a possible shortcut, which
-    // on some platforms comes before the key itself.
+    // on some platforms comes before the key itself. A shortcut left unaccepted there is tried.
     if (watched == list &&
         (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride) &&
         keyPress(*static_cast<QKeyEvent*>(event))) {
@@ -113,10 +121,8 @@ bool DropDownList::eventFilter(QObject* watched, QEvent* event) {
 bool DropDownList::keyPress(const QKeyEvent& event) {
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (event.key() == Qt::Key_F4 && modifiers == Qt::AltModifier) {
-        // The open list holds the keyboard, so the window manager never sees its close key: the
-        // list passes it on.
-        combo_.hidePopup();
-        combo_.window()->close();
+        // Qt's list takes F4 with any modifier as its own key, which later Qt makes a pick:
+        // Alt+F4 goes by it untouched, to the window's close key (TForm).
         return true;
     }
     QAbstractItemView* list = combo_.view();

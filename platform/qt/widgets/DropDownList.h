@@ -3,19 +3,16 @@
 #pragma once
 
 #include <QObject>
+#include <QStyle>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QAbstractItemDelegate;
 class QComboBox;
 class QKeyEvent;
 class QPoint;
-
-// Qt's default style opens a list that cannot be edited as a menu over the field, showing every
-// entry at once. A drop-down list opens below its field and scrolls past its row limit: the
-// application's style is made to say so, again whenever another style replaces it.
-void UseDropDownListStyle();
 
 // The entry Page Down (or Page Up) moves to from the current one (-1 for none), in a list of
 // `count` entries that shows `page` at once: a page less the entry kept in view, and from none,
@@ -24,6 +21,7 @@ int PagedRow(int current, bool down, int count, int page);
 
 class DropDownList final : public QObject {
 public:
+    // Gives the control the drop-down list's style.
     explicit DropDownList(QComboBox& combo);
 
     // Qt builds the drop-down's list only when it is first asked for, and many runs never open
@@ -45,10 +43,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void followApplicationStyle();
     bool keyPress(const QKeyEvent& event);
     void highlightRowAt(const QPoint& viewportPosition);
 
     QComboBox& combo_;
+    std::unique_ptr<QStyle> style_;
     bool ready_ = false;
     // When the Enter that picked in the open list was pressed.
     std::optional<quint64> pickingEnterTimestamp_;

@@ -5,8 +5,6 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QPaintEvent>
-#include <QPainter>
 #include <QScreen>
 #include <QShortcut>
 #include <QShowEvent>
@@ -24,14 +22,16 @@ QAccessibleInterface* FormAccessibility(const QString& /*className*/, QObject* o
 }
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
-    // The window fills its whole background itself (paintEvent): Qt need not clear it first.
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    // The window colour is the palette's, which Qt fills the background with.
+    setAutoFillBackground(true);
     applyColors();
     // Alt+F4 closes a window in every state and on every desktop. Where the window manager binds
     // the key it never reaches the window; where nothing does (a bare X server, weston), the
     // window closes itself rather than leave the key dead, whichever of its controls has the
-    // keyboard.
+    // keyboard. An open drop-down holds the keyboard, so the window manager never sees the key
+    // then: it is the window's in its pop-ups too.
     auto* closeKey = new QShortcut(QKeyCombination(Qt::AltModifier, Qt::Key_F4), this);
+    closeKey->setContext(Qt::WidgetWithChildrenShortcut);
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
@@ -54,15 +54,6 @@ void TForm::applyColors() {
                  color_.isNone() ? scheme.color(QPalette::Window) : ResolveColor(color_, scheme));
     own.setColor(QPalette::WindowText, ResolveColor(font_.Color, scheme));
     setPalette(own);
-}
-
-// The background is the window colour, copied straight in over whatever the area held.
-void TForm::paintEvent(QPaintEvent* event) {
-    QPainter painter(this);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& area : event->region()) {
-        painter.fillRect(area, palette().color(QPalette::Window));
-    }
 }
 
 void TForm::SetBounds(int left, int top, int width, int height) {
