@@ -1254,9 +1254,12 @@ class ExtremeScaleTest(WindowTestCase):
         self.screen.key("Escape")
         wait_until(lambda: not program.popups(), what="the list to close")
         self.keeps_running(program, started)
+        self.said_one_line_and_closes(program, "times")
+
+    def said_one_line_and_closes(self, program, pattern):
         said = self.our_lines(program.output())
         self.assertEqual(len(said), 1, said)
-        self.assertRegex(said[0], "times")
+        self.assertRegex(said[0], pattern)
         program.request_close()
         self.assertEqual(program.wait_for_exit(), 0)
 
@@ -1279,11 +1282,7 @@ class ExtremeScaleTest(WindowTestCase):
         wait_until(lambda: program.process.poll() is not None or self.our_lines(program.output()), timeout=60,
                    what="the program to paint and say what it left out")
         self.keeps_running(program, started)
-        said = self.our_lines(program.output())
-        self.assertEqual(len(said), 1, said)
-        self.assertRegex(said[0], "pictures")
-        program.request_close()
-        self.assertEqual(program.wait_for_exit(), 0)
+        self.said_one_line_and_closes(program, "pictures")
 
 
 class SmallAddressSpaceTest(WindowTestCase):
