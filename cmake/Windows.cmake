@@ -8,6 +8,9 @@ add_compile_definitions(UNICODE _UNICODE)
 # One file that needs no DLL beyond Windows' own, the same bytes from the same sources.
 add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timestamp
     $<$<CONFIG:Release,MinSizeRel>:-s>)
+# Each function and datum in a section of its own, so that the link drops what nothing calls.
+add_compile_options(-ffunction-sections -fdata-sections)
+add_link_options(-Wl,--gc-sections)
 
 set(PICTURELIST_WIN32_SOURCES
     platform/win32/WinApi.h
@@ -79,6 +82,11 @@ if(NOT PICTURELIST_UNIT_TESTS_ONLY)
             "PICTURELIST_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};PICTURELIST_VERSION_MINOR=${PROJECT_VERSION_MINOR};PICTURELIST_VERSION_PATCH=${PROJECT_VERSION_PATCH}")
     endif()
     target_link_libraries(picturelist PRIVATE picturelist_window)
+    # The terminate handler without the demangler (windows/NoDemangler.cpp); and a map of what
+    # the link took from where, beside the executable, to see where its bytes go.
+    target_sources(picturelist PRIVATE windows/NoDemangler.cpp)
+    target_link_options(picturelist PRIVATE -Wl,--wrap=__cxa_demangle
+        -Wl,-Map=$<TARGET_FILE_DIR:picturelist>/picturelist.map)
 endif()
 
 include(CTest)
