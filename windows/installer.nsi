@@ -19,6 +19,7 @@ Unicode true
 
 !define PRODUCT "picturelist"
 !define PUBLISHER "picturelist maintainers"
+!define COPYRIGHT "Copyright (c) 2026 picturelist developers"
 ; The class of the program's main window, by which a running program is found.
 !define WINDOW_CLASS "PicturelistForm"
 ; What the uninstaller's exit status is when it removed nothing.
@@ -44,7 +45,7 @@ VIAddVersionKey /LANG=0 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileVersion" "${VERSION}"
 VIAddVersionKey /LANG=0 "FileDescription" "${PRODUCT} setup"
 VIAddVersionKey /LANG=0 "CompanyName" "${PUBLISHER}"
-VIAddVersionKey /LANG=0 "LegalCopyright" "MIT licence"
+VIAddVersionKey /LANG=0 "LegalCopyright" "${COPYRIGHT}"
 
 !define MUI_ICON "picturelist.ico"
 !define MUI_UNICON "picturelist.ico"

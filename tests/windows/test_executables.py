@@ -168,6 +168,8 @@ class ExecutableTest(unittest.TestCase):
         with open(os.path.join(OPTIONS.source, "windows", "picturelist.manifest"), "rb") as stream:
             manifest = stream.read()
         expected_version = OPTIONS.version + ".0"
+        with open(os.path.join(OPTIONS.source, "LICENSE"), encoding="utf-8") as stream:
+            copyright = next(line.strip() for line in stream if line.startswith("Copyright"))
         for arch, machine in MACHINES.items():
             path = os.path.join(OPTIONS.windows, f"picturelist-{arch}.exe")
             with self.subTest(arch=arch):
@@ -203,6 +205,7 @@ class ExecutableTest(unittest.TestCase):
                 versions = exe.resources(RT_VERSION)
                 self.assertEqual(fixed_version(versions[1]), (expected_version, expected_version))
                 self.assertIn(OPTIONS.version.encode("utf-16-le"), versions[1], "the version as text")
+                self.assertIn(copyright.encode("utf-16-le"), versions[1], "the licence's copyright notice")
 
                 self.assertEqual(exe.resources(RT_MANIFEST).get(1), manifest, "the manifest Windows reads at start")
 
