@@ -80,6 +80,9 @@ if(NOT PICTURELIST_UNIT_TESTS_ONLY)
         # The version Explorer shows is the project's.
         set_source_files_properties(${PICTURELIST_WINDOWS_RC} PROPERTIES COMPILE_DEFINITIONS
             "PICTURELIST_VERSION_MAJOR=${PROJECT_VERSION_MAJOR};PICTURELIST_VERSION_MINOR=${PROJECT_VERSION_MINOR};PICTURELIST_VERSION_PATCH=${PROJECT_VERSION_PATCH}")
+        # windres reads the icon and the manifest itself: made again when either changes.
+        set_property(SOURCE ${PICTURELIST_WINDOWS_RC} APPEND PROPERTY OBJECT_DEPENDS
+            ${CMAKE_SOURCE_DIR}/windows/picturelist.ico ${CMAKE_SOURCE_DIR}/windows/picturelist.manifest)
     endif()
     target_link_libraries(picturelist PRIVATE picturelist_window)
     # The terminate handler without the demangler (windows/NoDemangler.cpp); and a map of what

@@ -152,6 +152,42 @@ def recorded_imports(arch):
     return {(dll.lower(), function) for dll, function in (line.split("!", 1) for line in lines)}
 
 
+ICON_SIZES = {16, 20, 24, 32, 40, 48, 64, 256}
+
+
+def icon_images(exe):
+    """{size: (bits per pixel, rows of palette indices or None for a PNG image)} of MAINICON."""
+    group = exe.resources(RT_GROUP_ICON)["MAINICON"]
+    images = exe.resources(RT_ICON)
+    found = {}
+    for i in range(struct.unpack_from("<H", group, 4)[0]):
+        width, _, _, _, _, bits, _, ident = struct.unpack_from("<BBBBHHIH", group, 6 + 14 * i)
+        image = images[ident]
+        size = width or 256
+        if image.startswith(b"\x89PNG"):
+            found[size] = (bits, None)
+            continue
+        header, image_width, _, _, bit_count = struct.unpack_from("<IiiHH", image, 0)
+        colours = struct.unpack_from("<I", image, 32)[0] or (1 << bit_count if bit_count <= 8 else 0)
+        start, stride = header + 4 * colours, (image_width * bit_count + 31) // 32 * 4
+        rows = []
+        if bit_count == 4:
+            for y in range(image_width):
+                row = image[start + stride * y : start + stride * (y + 1)]
+                rows.append([(row[x // 2] >> (4 if x % 2 == 0 else 0)) & 15 for x in range(image_width)])
+        found[size] = (bit_count, rows)
+    return found
+
+
+def looks_doubled(rows):
+    """Whether an image is another one at half its size, each pixel made a 2 x 2 block."""
+    size = len(rows)
+    return all(
+        rows[y][x] == rows[y][x + 1] == rows[y + 1][x] == rows[y + 1][x + 1]
+        for y in range(0, size - 1, 2) for x in range(0, size - 1, 2)
+    )
+
+
 def fixed_version(resource):
     """(file version, product version) from the VS_FIXEDFILEINFO of a version resource."""
     at = resource.index(struct.pack("<I", 0xFEEF04BD))
@@ -196,11 +232,16 @@ class ExecutableTest(unittest.TestCase):
                               + ", ".join(sorted(f"{dll}!{name}" for dll, name in new)))
 
                 self.assertIn("MAINICON", exe.resources(RT_GROUP_ICON), "the icon Explorer shows and the window loads")
-                group = exe.resources(RT_GROUP_ICON)["MAINICON"]
-                count = struct.unpack_from("<H", group, 4)[0]
-                widths = {group[6 + 14 * i] for i in range(count)}
-                self.assertLessEqual({16, 32}, widths, "a small and a large icon")
-                self.assertEqual(len(exe.resources(RT_ICON)), count)
+                icons = icon_images(exe)
+                self.assertEqual(set(icons), ICON_SIZES, "the sizes Windows picks from, up to 256 % and Vista's 256 px")
+                self.assertEqual(len(exe.resources(RT_ICON)), len(icons))
+                self.assertIsNone(icons[256][1], "the 256 pixel image as PNG, as Windows Vista and later read it")
+                for size, (bits, rows) in icons.items():
+                    if size == 256:
+                        continue
+                    # Bitmaps, which Windows XP reads too; each drawn at its size, none a doubled smaller one.
+                    self.assertEqual(bits, 4, f"{size} px: the 16 colours as a bitmap")
+                    self.assertFalse(looks_doubled(rows), f"{size} px is a smaller image doubled")
 
                 versions = exe.resources(RT_VERSION)
                 self.assertEqual(fixed_version(versions[1]), (expected_version, expected_version))
