@@ -11,6 +11,10 @@ add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timest
 # Each function and datum in a section of its own, so that the link drops what nothing calls.
 add_compile_options(-ffunction-sections -fdata-sections)
 add_link_options(-Wl,--gc-sections)
+# Sections at whole pages in the file, as in memory: Wine then maps the image from the file,
+# shared, rather than reading it into the process's private memory (0.6 to 0.7 MiB less for the
+# program, measured with bench/windows_bench.py); the file grows by the padding, about 25 KiB.
+add_link_options(-Wl,--file-alignment,4096)
 
 set(PICTURELIST_WIN32_SOURCES
     platform/win32/WinApi.h
