@@ -94,14 +94,15 @@ if(NOT PICTURELIST_UNIT_TESTS_ONLY)
     target_sources(picturelist PRIVATE windows/NoDemangler.cpp)
     target_link_options(picturelist PRIVATE -Wl,--wrap=__cxa_demangle
         -Wl,-Map=$<TARGET_FILE_DIR:picturelist>/picturelist.map)
+
+    # The Windows benchmarks' anchor (bench/README.md): the same window as a plain Win32
+    # program, with the same flags.
+    add_executable(plain_win32 WIN32 bench/plain_win32.cpp)
+    target_include_directories(plain_win32 PRIVATE resources/pictures)
+    target_link_libraries(plain_win32 PRIVATE comctl32 gdi32 user32)
+    set_target_properties(plain_win32 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()
 
-# The Windows benchmarks' anchor (bench/README.md): the same window as a plain Win32 program,
-# with the same flags.
-add_executable(plain_win32 WIN32 bench/plain_win32.cpp)
-target_include_directories(plain_win32 PRIVATE resources/pictures)
-target_link_libraries(plain_win32 PRIVATE comctl32 gdi32 user32)
-set_target_properties(plain_win32 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 
 include(CTest)
 # GoogleTest needs std::mutex, which the -win32 compilers' runtime lacks: the unit tests come from a
