@@ -64,7 +64,7 @@ void onCreate(HWND window) {
     DeleteObject(strip);
 
     HWND label = CreateWindowExW(0, L"STATIC", L"偶本意要做这样：——————》",
-                                 WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 105, 213, 126, 13, window,
+                                 WS_CHILD | WS_VISIBLE | SS_NOPREFIX, 105, 213, 160, 13, window,
                                  nullptr, instance, nullptr);
     SendMessageW(label, WM_SETFONT, reinterpret_cast<WPARAM>(formFont), FALSE);
     HWND combo =
