@@ -1,64 +1,29 @@
 // The Windows benchmarks' anchor: the program's window written as a plain Win32 program, with no
 // class library and no C++ standard library. "Form1" at the same place and size, an owner-drawn
 // variable combo box of ten entries, the label and the two folder pictures, from the same
-// folders.xpm; built with the program's toolchain and flags, so that what the program costs
+// folders.bmp, carried as a bitmap resource (plain_win32.rc); built with the program's toolchain and flags, so that what the program costs
 // beyond it is its own.
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <commctrl.h>
 
-#include "folders.xpm"
-
 namespace {
 
 constexpr int Picture = 16;
 constexpr int RowPadding = 28;  // an entry is its picture's height and this much more
-constexpr COLORREF Key = RGB(255, 0, 0);
+constexpr COLORREF Key = RGB(255, 0, 255);  // the strip's transparent pixels
 
 HIMAGELIST pictures;
 HFONT formFont;
 HFONT listFont;
-
-int hexDigit(char c) {
-    return c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10;
-}
-
-// The XPM's two 16 x 16 pictures side by side, its transparent pixels in the key colour.
-HBITMAP folderStrip(HDC screen) {
-    const char* const* xpm = folders;
-    constexpr int Width = 2 * Picture, Colours = 8;
-    HBITMAP strip = CreateCompatibleBitmap(screen, Width, Picture);
-    HDC dc = CreateCompatibleDC(screen);
-    HGDIOBJ old = SelectObject(dc, strip);
-    for (int y = 0; y < Picture; ++y) {
-        for (int x = 0; x < Width; ++x) {
-            const char key = xpm[1 + Colours + y][x];
-            COLORREF colour = Key;
-            for (int i = 1; i <= Colours; ++i) {
-                const char* entry = xpm[i];
-                if (entry[0] == key && entry[4] == '#') {
-                    const char* h = entry + 5;
-                    colour = RGB(hexDigit(h[0]) * 16 + hexDigit(h[1]),
-                                 hexDigit(h[2]) * 16 + hexDigit(h[3]),
-                                 hexDigit(h[4]) * 16 + hexDigit(h[5]));
-                }
-            }
-            SetPixel(dc, x, y, colour);
-        }
-    }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return strip;
-}
 
 void onCreate(HWND window) {
     HINSTANCE instance = GetModuleHandleW(nullptr);
     formFont = CreateFontW(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
                            L"MS Sans Serif");
     listFont = CreateFontW(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"宋体");
-    HDC screen = GetDC(window);
-    HBITMAP strip = folderStrip(screen);
-    ReleaseDC(window, screen);
+    auto* strip = static_cast<HBITMAP>(
+        LoadImageW(instance, L"FOLDERS", IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
     pictures = ImageList_Create(Picture, Picture, ILC_COLOR24 | ILC_MASK, 2, 0);
     ImageList_AddMasked(pictures, strip, Key);
     DeleteObject(strip);

@@ -98,8 +98,9 @@ if(NOT PICTURELIST_UNIT_TESTS_ONLY)
 
     # The Windows benchmarks' anchor (bench/README.md): the same window as a plain Win32
     # program, with the same flags.
-    add_executable(plain_win32 WIN32 bench/plain_win32.cpp)
-    target_include_directories(plain_win32 PRIVATE resources/pictures)
+    add_executable(plain_win32 WIN32 bench/plain_win32.cpp bench/plain_win32.rc)
+    set_source_files_properties(bench/plain_win32.rc PROPERTIES
+        INCLUDE_DIRECTORIES ${CMAKE_SOURCE_DIR}/resources/pictures)
     target_link_libraries(plain_win32 PRIVATE comctl32 gdi32 user32)
     set_target_properties(plain_win32 PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endif()
