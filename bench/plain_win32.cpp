@@ -1,8 +1,8 @@
 // The Windows benchmarks' anchor: the program's window written as a plain Win32 program, with no
 // class library and no C++ standard library. "Form1" at the same place and size, an owner-drawn
 // variable combo box of ten entries, the label and the two folder pictures, from the same
-// folders.bmp, carried as a bitmap resource (plain_win32.rc); built with the program's toolchain and flags, so that what the program costs
-// beyond it is its own.
+// folders.bmp, carried as a bitmap resource (plain_win32.rc); built with the program's toolchain
+// and flags, so that what the program costs beyond it is its own.
 #include <windows.h>
 // After windows.h, whose types it uses.
 #include <commctrl.h>
@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int Picture = 16;
-constexpr int RowPadding = 28;  // an entry is its picture's height and this much more
+constexpr int RowPadding = 28;              // an entry is its picture's height and this much more
 constexpr COLORREF Key = RGB(255, 0, 255);  // the strip's transparent pixels
 
 HIMAGELIST pictures;

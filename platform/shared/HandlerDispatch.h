@@ -5,9 +5,14 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 #include <utility>
 
 namespace shared {
+
+// What a handler that ran out of memory is reported as. A reporter shows it in a line alone: where
+// memory has run out there is none for an error box, and making one would fail in the platform.
+inline constexpr const char* OutOfMemory = "Not enough memory";
 
 template <class Text>
 class HandlerErrors {
@@ -40,6 +45,8 @@ template <class Handler, class Report>
 void Dispatch(Handler&& handler, Report&& report) {
     try {
         std::forward<Handler>(handler)();
+    } catch (const std::bad_alloc&) {
+        report(OutOfMemory);
     } catch (const std::exception& error) {
         report(error.what());
     } catch (...) {

@@ -1350,6 +1350,12 @@ class SmallAddressSpaceTest(WindowTestCase):
             process.terminate()
             process.communicate(timeout=30)
             return
+        # The open list paints its rows, which Qt fills with the help of a worker thread: one the
+        # system cannot make there must not leave the program waiting for it.
+        origin = WINDOW[:2]  # a bare screen puts the window where it asks, with no frame
+        left, top, width, height = COMBO
+        self.screen.click(origin[0] + left + width // 2, origin[1] + top + height // 2)
+        self.screen.wait_for_screen(lambda image: self.list_is_open(View(image, origin)), what="the list to open")
         send_close_request(self.screen.display, int(shown))
         output, _ = process.communicate(timeout=30)
         self.assertEqual(process.returncode, 0, output)

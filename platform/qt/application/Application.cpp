@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <cstdio>
@@ -65,7 +66,19 @@ void TApplication::startQt(int& argc, char** argv) {
     QCoreApplication::setApplicationVersion(QStringLiteral(PICTURELIST_VERSION));
 }
 
+namespace {
+constexpr uint FillWorkerStack = 256 * 1024;
+}  // namespace
+
 void TApplication::readyForWindows() {
+    // Qt's raster engine hands the larger fills to the global thread pool and waits for them; a
+    // worker the system cannot make, as with little address space, is waited for forever. One
+    // worker, made now and kept, serves every such fill; a fill needs little stack.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    pool->setMaxThreadCount(1);
+    pool->setExpiryTimeout(-1);
+    pool->setStackSize(FillWorkerStack);
+    pool->start([] {});
     SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
     // Window managers and docks match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
@@ -119,7 +132,8 @@ void TApplication::Terminate() {
 void TApplication::HandleException(const String& message) {
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     // Only one error box is open at a time; errors raised while it is open go to standard error.
-    if (errorBoxOpen_ || QCoreApplication::instance() == nullptr) {
+    if (errorBoxOpen_ || QCoreApplication::instance() == nullptr ||
+        message == QLatin1String(shared::OutOfMemory)) {
         return;
     }
     errorBoxOpen_ = true;
