@@ -11,11 +11,7 @@ add_link_options(-static -static-libgcc -static-libstdc++ -Wl,--no-insert-timest
 
 set(PICTURELIST_WIN32_SOURCES
     platform/win32/WinApi.h
-    platform/win32/core/Dispatch.cpp platform/win32/core/Dispatch.h
-    platform/win32/core/Events.h
-    platform/win32/core/Exception.h
-    platform/win32/core/Object.h
-    platform/win32/core/String.cpp platform/win32/core/String.h
+    platform/win32/core/TextConversion.cpp
     platform/win32/graphics/Bitmap.cpp platform/win32/graphics/Bitmap.h
     platform/win32/graphics/Canvas.cpp platform/win32/graphics/Canvas.h
     platform/win32/graphics/Fonts.cpp platform/win32/graphics/Fonts.h

@@ -216,7 +216,7 @@ void DefinitionTest::faultyDefinition() {
         LoadForm(form, definition);
         QFAIL("the definition was accepted");
     } catch (const EFormDefinitionError& error) {
-        const QString text = error.Message();
+        const QString text = ToQString(error.Message());
         QVERIFY2(text.startsWith(QStringLiteral("window definition of TForm1")), qPrintable(text));
         QVERIFY2(text.contains(message), qPrintable(text));
     }

@@ -171,10 +171,10 @@ void EntriesTest::measuring() {
     QCOMPARE(measure(-1), 16);
     QCOMPARE(measure(10), 16);
     // An entry is measured while it is appended, before its object is attached.
-    combo->Items().AddObject(QStringLiteral("10"), ItemBitmap.get());
+    combo->Items().AddObject("10", ItemBitmap.get());
     QCOMPARE(combo->itemHeightAt(10), 23);
     QCOMPARE(measure(10), 44);
-    combo->Items().Add(QStringLiteral("11"));
+    combo->Items().Add("11");
     QCOMPARE(measure(11), 23);
 
     ListReady = false;
@@ -193,7 +193,7 @@ void EntriesTest::listFaceIsTheFirstInstalledSubstitute() {
     const auto first = std::find_if(substitutes.begin(), substitutes.end(),
                                     [&](const QString& face) { return installed.contains(face); });
     TFont font;
-    font.Name = QStringLiteral("宋体");
+    font.Name = "宋体";
     font.SetSize(9);
     const QFontInfo used(font.toQFont());
     QCOMPARE(used.pixelSize(), 12);
@@ -246,7 +246,7 @@ void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row3.center());
     QTRY_VERIFY(!view->isVisible());
     QCOMPARE(combo->ItemIndex(), 3);
-    QCOMPARE(combo->Text(), QStringLiteral("3"));
+    QCOMPARE(ToQString(combo->Text()), QStringLiteral("3"));
 }
 
 // Typing on the closed field makes Qt build the drop-down's list before it has ever opened; the

@@ -1,7 +1,7 @@
 // What a canvas draws with besides its font: the brush that fills and the pen that outlines.
 #pragma once
 
-#include "shared/ColorValue.h"
+#include "Colors.h"
 
 struct TBrush {
     TColor Color = clWhite;

@@ -4,7 +4,7 @@
 // a layer builds the window from the description without reading JSON itself.
 #pragma once
 
-#include "shared/ColorValue.h"
+#include "Colors.h"
 #include "shared/ComponentClasses.h"
 #include "shared/DefinitionFaults.h"
 #include "shared/DrawingTools.h"

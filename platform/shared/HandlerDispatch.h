@@ -1,50 +1,31 @@
-// The boundary between the class library and the program's event handlers, for a layer whose
-// text is Text: handlers run so that nothing they raise unwinds into the platform's event
-// processing, and what they raise goes to the reporter the application installs.
+// The boundary between the class library and the program's event handlers: handlers run so that
+// nothing they raise unwinds into the platform's event processing (Qt's, or a window procedure
+// that Windows calls from C code that cannot pass it on), and what they raise goes to the
+// reporter the application installs.
 #pragma once
+
+#include "Text.h"
 
 #include <exception>
 #include <functional>
 #include <utility>
 
-namespace shared {
+// Takes an error that escaped an event handler. The application installs its error box here when
+// it starts; until then such an error goes to standard error only.
+using THandlerErrorReporter = std::function<void(const String& message)>;
+void SetHandlerErrorReporter(THandlerErrorReporter reporter);
 
-template <class Text>
-class HandlerErrors {
-public:
-    using Reporter = std::function<void(const Text& message)>;
+// Hands an error that escaped an event handler to the installed reporter.
+void ReportHandlerError(const String& message);
 
-    static void setReporter(Reporter reporter) { installed() = std::move(reporter); }
-
-    // Hands the message to the installed reporter or, while none is installed, to fallback.
-    template <class Fallback>
-    static void report(const Text& message, Fallback&& fallback) {
-        if (const Reporter& reporter = installed()) {
-            reporter(message);
-        } else {
-            std::forward<Fallback>(fallback)(message);
-        }
-    }
-
-private:
-    // Made on first use, so that installing it never depends on the order of static
-    // construction.
-    static Reporter& installed() {
-        static Reporter reporter;
-        return reporter;
-    }
-};
-
-// Runs the handler; an error it raises is handed to report as UTF-8 text.
-template <class Handler, class Report>
-void Dispatch(Handler&& handler, Report&& report) {
+// Runs an event handler; an error it raises is reported, never passed on.
+template <class Handler>
+void Dispatch(Handler&& handler) {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception& error) {
-        report(error.what());
+        ReportHandlerError(String::fromUtf8(error.what()));
     } catch (...) {
-        report("Unknown error");
+        ReportHandlerError("Unknown error");
     }
 }
-
-}  // namespace shared

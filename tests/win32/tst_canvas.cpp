@@ -1,9 +1,9 @@
 // The canvas over a device context: what each drawing operation leaves in the pixels.
 #include "Surface.h"
 
-#include "core/Exception.h"
+#include "Geometry.h"
+#include "Objects.h"
 #include "graphics/Fonts.h"
-#include "shared/Geometry.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 #include "graphics/Bitmap.h"
 #include "widgets/Controls.h"
 
-#include "core/Exception.h"
+#include "Objects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The program's own window built from its definition: the definition read from the resources
 // this test carries like the program, and faulty definitions, each one change to the program's
 // own, reported with their place.
+#include "Objects.h"
 #include "Unit2.h"
 #include "WinApi.h"
 #include "application/FormLoader.h"
 #include "application/Resources.h"
-#include "core/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -2,11 +2,11 @@
 // entries are added, image boxes, labels and the form. Needs a display (Wine on Xvfb).
 #include "Surface.h"
 
+#include "Objects.h"
 #include "application/Application.h"
 #include "application/CloseKey.h"
 #include "application/FormLoader.h"
-#include "core/Dispatch.h"
-#include "core/Exception.h"
+#include "shared/HandlerDispatch.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"
 #include "widgets/Forms.h"

@@ -3,10 +3,10 @@
 #include "application/CommandLine.h"
 #include "application/ScreenScale.h"
 #include "application/StartMemory.h"
-#include "core/Dispatch.h"
 #include "core/QtWorkarounds.h"
 #include "graphics/Fonts.h"
 #include "graphics/Pictures.h"
+#include "shared/HandlerDispatch.h"
 #include "widgets/ComboBoxAccessibility.h"
 #include "widgets/Controls.h"
 
@@ -187,7 +187,8 @@ void TApplication::Terminate() {
     QCoreApplication::quit();
 }
 
-void TApplication::HandleException(const String& message) {
+void TApplication::HandleException(const String& text) {
+    const QString message = ToQString(text);
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     // Only one error box is open at a time; errors raised while it is open go to standard error.
     if (errorBoxOpen_ || QCoreApplication::instance() == nullptr) {

@@ -69,7 +69,7 @@ QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
 TFont toFont(const shared::FontSetting& setting) {
     TFont font;
     if (setting.name) {
-        font.Name = QString::fromStdString(*setting.name);
+        font.Name = String::fromUtf8(*setting.name);
     }
     if (setting.height) {
         font.SetHeight(*setting.height);
@@ -97,7 +97,7 @@ void writeSetting(QObject& target, const shared::Setting& setting, const shared:
     }
     if (auto* refusing = dynamic_cast<TRefusingSettings*>(&target)) {
         if (const std::optional<String> refusal = refusing->takeRefusal()) {
-            setting.where.fail(refusal->toStdString());
+            setting.where.fail(refusal->toUtf8());
         }
     }
 }

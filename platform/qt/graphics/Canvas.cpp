@@ -1,6 +1,6 @@
 #include "graphics/Canvas.h"
 
-#include "core/Exception.h"
+#include "Objects.h"
 #include "graphics/Contrast.h"
 
 #include <QFontMetrics>
@@ -20,7 +20,7 @@ void TCanvas::unbind() {
 
 QPainter& TCanvas::painter() const {
     if (painter_ == nullptr) {
-        throw Exception(QStringLiteral("Canvas does not allow drawing"));
+        throw Exception("Canvas does not allow drawing");
     }
     return *painter_;
 }
@@ -67,7 +67,8 @@ const QFont& TCanvas::textFont() {
     return textFont_;
 }
 
-void TCanvas::TextOut(int x, int y, const String& text) {
+void TCanvas::TextOut(int x, int y, const String& Text) {
+    const QString text = ToQString(Text);
     QPainter& target = painter();
     // Setting a font costs the painter a font engine lookup; a second text in the same font, as
     // an entry painted in two layers has, keeps the one it has.

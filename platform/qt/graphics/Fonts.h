@@ -2,13 +2,13 @@
 #pragma once
 
 #include "core/Color.h"
-#include "core/String.h"
+#include "core/TextConversion.h"
 #include "shared/DrawingTools.h"
 
 #include <QFont>
 
 // The face that supplies Chinese characters to every font; it maps to an installed Song-style face.
-extern const String SystemChineseFace;
+extern const QString SystemChineseFace;
 
 // Window definitions name the faces of the system they were made on: each is given the installed
 // faces Qt should look for in its place.
@@ -19,7 +19,7 @@ void InstallFontSubstitutes();
 // derived from Height through the screen's pixels per inch.
 class TFont {
 public:
-    String Name = QStringLiteral("MS Sans Serif");
+    String Name = "MS Sans Serif";
     TColor Color = clWindowText;
     int Charset = 1;     // DEFAULT_CHARSET: Qt chooses faces per script, so this is only carried
     unsigned Style = 0;  // TFontStyle flags

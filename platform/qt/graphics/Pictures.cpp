@@ -82,7 +82,7 @@ void DrawCrisp(QPainter& painter, const QRect& target, const QImage& picture) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
-QImage ReadPicture(const String& path) {
+QImage ReadPicture(const QString& path) {
     QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
     // Without guessing, a format Qt does not read itself still loads the one plugin named for it.
     reader.setAutoDetectImageFormat(false);

@@ -1,8 +1,8 @@
 // Pictures: reading them, drawing them crisp, bitmaps and what image boxes show.
 #pragma once
 
-#include "core/Object.h"
-#include "core/String.h"
+#include "Objects.h"
+#include "core/TextConversion.h"
 
 #include <QImage>
 
@@ -14,7 +14,7 @@ class QRect;
 // Reads a picture in the format its name's suffix gives, PNG, BMP and XPM through Qt's own
 // readers. Left to guess, Qt first asks every image plugin whether it reads the format, loading
 // each of them.
-QImage ReadPicture(const String& path);
+QImage ReadPicture(const QString& path);
 
 // Draws the picture scaled to the target rectangle without smoothing, as pixels are drawn on a
 // screen of any density.

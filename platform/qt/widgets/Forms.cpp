@@ -1,6 +1,6 @@
 #include "widgets/Forms.h"
 
-#include "core/Dispatch.h"
+#include "shared/HandlerDispatch.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>

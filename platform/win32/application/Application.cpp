@@ -1,9 +1,9 @@
 #include "application/Application.h"
 
+#include "Objects.h"
 #include "WinApi.h"
 #include "application/CloseKey.h"
-#include "core/Dispatch.h"
-#include "core/Exception.h"
+#include "shared/HandlerDispatch.h"
 #include "widgets/WindowClass.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "graphics/Bitmap.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Exception.h"
 #include "graphics/GdiHandles.h"
 
 #include <algorithm>

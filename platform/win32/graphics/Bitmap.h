@@ -1,8 +1,8 @@
 // Bitmaps: in-memory pictures that GDI draws from and into, and what image boxes show.
 #pragma once
 
-#include "core/Object.h"
-#include "core/String.h"
+#include "Objects.h"
+#include "Text.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "graphics/Canvas.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Exception.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/SystemColors.h"
 #include "shared/ContrastRatio.h"

@@ -1,12 +1,12 @@
 // The canvas that owner-drawn controls hand to their handlers, over a GDI device context.
 #pragma once
 
-#include "core/String.h"
+#include "Colors.h"
+#include "Geometry.h"
+#include "Text.h"
 #include "graphics/Bitmap.h"
 #include "graphics/Fonts.h"
-#include "shared/ColorValue.h"
 #include "shared/DrawingTools.h"
-#include "shared/Geometry.h"
 
 #include <memory>
 

@@ -1,8 +1,8 @@
 #include "graphics/Fonts.h"
 
+#include "Geometry.h"
 #include "WinApi.h"
 #include "graphics/GdiHandles.h"
-#include "shared/Geometry.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Fonts as the class library describes them, and the faces and GDI fonts they resolve to.
 #pragma once
 
-#include "core/String.h"
-#include "shared/ColorValue.h"
+#include "Colors.h"
+#include "Text.h"
 #include "shared/DrawingTools.h"
 
 struct HFONT__;

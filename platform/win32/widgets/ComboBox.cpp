@@ -1,9 +1,9 @@
 #include "widgets/ComboBox.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Dispatch.h"
-#include "core/Exception.h"
 #include "graphics/Fonts.h"
+#include "shared/HandlerDispatch.h"
 
 #include <algorithm>
 #include <string>

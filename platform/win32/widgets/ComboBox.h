@@ -2,7 +2,7 @@
 // entries to its owner.
 #pragma once
 
-#include "core/Events.h"
+#include "Events.h"
 #include "graphics/Canvas.h"
 #include "widgets/Strings.h"
 #include "widgets/WinControl.h"

@@ -1,7 +1,7 @@
 #include "widgets/Controls.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Exception.h"
 #include "graphics/Canvas.h"
 #include "graphics/Fonts.h"
 #include "graphics/GdiHandles.h"

@@ -1,8 +1,8 @@
 // A top-level window of the class library.
 #pragma once
 
-#include "core/Events.h"
-#include "core/String.h"
+#include "Events.h"
+#include "Text.h"
 #include "graphics/Fonts.h"
 #include "shared/Publication.h"
 #include "widgets/WinControl.h"

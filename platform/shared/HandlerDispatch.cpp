@@ -1,0 +1,25 @@
+#include "shared/HandlerDispatch.h"
+
+#include <cstdio>
+
+namespace {
+
+// Made on first use, so that installing it never depends on the order of static construction.
+THandlerErrorReporter& installedReporter() {
+    static THandlerErrorReporter reporter;
+    return reporter;
+}
+
+}  // namespace
+
+void SetHandlerErrorReporter(THandlerErrorReporter reporter) {
+    installedReporter() = std::move(reporter);
+}
+
+void ReportHandlerError(const String& message) {
+    if (const THandlerErrorReporter& reporter = installedReporter()) {
+        reporter(message);
+    } else {
+        std::fprintf(stderr, "%s\n", message.toUtf8().c_str());
+    }
+}
