@@ -5,9 +5,9 @@
 #pragma once
 
 #include "Colors.h"
+#include "DrawingTools.h"
 #include "shared/ComponentClasses.h"
 #include "shared/DefinitionFaults.h"
-#include "shared/DrawingTools.h"
 
 #include <optional>
 #include <string>

@@ -20,7 +20,7 @@ std::uint32_t pixelDigest(const TBitmap& bitmap) {
     std::uint32_t digest = 2166136261U;
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
-            digest = (digest ^ bitmap.pixel(x, y)) * 16777619U;
+            digest = (digest ^ bitmap.impl().pixel(x, y)) * 16777619U;
         }
     }
     return digest;
@@ -59,7 +59,7 @@ TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
     TBitmap folder;
     form.ImageList1->GetBitmap(0, &folder);
     EXPECT_EQ(folder.Width(), 16);
-    EXPECT_EQ(folder.pixel(0, 0), 0xFFFFFFU) << "row 0 is outside the folder: white";
+    EXPECT_EQ(folder.impl().pixel(0, 0), 0xFFFFFFU) << "row 0 is outside the folder: white";
     // The pictures' pixels as first committed, whatever form their files take.
     EXPECT_EQ(pixelDigest(folder), 0x6DFDF393U);
     TBitmap openFolder;

@@ -327,10 +327,10 @@ TEST(ImageBox, ShowsItsPictureUnscaledAtTheTopLeftClippedOnTheWindowColour) {
     TBitmap picture;
     picture.SetSize(8, 2);
     for (int i = 0; i < 16; ++i) {
-        picture.pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
+        picture.impl().pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
     }
     image->Picture().Assign(&picture);
-    picture.pixels()[0] = 0xFFFFFFU;
+    picture.impl().pixels()[0] = 0xFFFFFFU;
     Surface surface(10, 10);
     SendMessageW(image->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
                  PRF_CLIENT);
@@ -355,7 +355,7 @@ TEST(ImageBox, ShowsEachPixelAsAWholeSquareOfTheScreensAtTwiceAndThreeTimesTheRe
         TBitmap picture;
         picture.SetSize(3, 2);
         for (int i = 0; i < 6; ++i) {
-            picture.pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
+            picture.impl().pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
         }
         image->Picture().Assign(&picture);
         Surface surface(10, 10);
@@ -549,7 +549,7 @@ void moveToResolution(TForm& form, int pixelsPerInch, RECT suggested) {
 TEST(Form, AnotherResolutionTakesTheSuggestedPlaceAndLaysTheWindowOutAgainByItsText) {
     TScaledForm form;
     LoadForm(form, TScaledForm::Published(), ScaledDefinition);
-    const int designPpi = TFont::PixelsPerInchOf(form.Handle());
+    const int designPpi = PixelsPerInchOf(form.Handle());
     ASSERT_EQ(designPpi, 96) << "the test's system runs at the design's resolution";
     ASSERT_EQ(form.Image1->Left(), 26);
 

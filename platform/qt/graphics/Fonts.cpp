@@ -110,38 +110,30 @@ int TFont::ScreenPixelsPerInch() {
     return qRound(bounded);
 }
 
-int TFont::Size() const {
-    return -MulDiv(height_, PointsPerInch, ScreenPixelsPerInch());
-}
-
-void TFont::SetSize(int points) {
-    height_ = -MulDiv(points, ScreenPixelsPerInch(), PointsPerInch);
-}
-
-QFont TFont::toQFont() const {
-    const QString name = ToQString(Name);
+QFont ToQFont(const TFont& from) {
+    const QString name = ToQString(from.Name);
     QFont font(installedFace(name));
     // Characters the face lacks come from the system's Chinese face, as on the system the
     // program was made for, rather than from whatever face the user's language would suggest.
     if (name != SystemChineseFace) {
         font.setFamilies({installedFace(name), installedFace(SystemChineseFace)});
     }
-    font.setPixelSize(std::max(1, std::abs(height_)));
-    font.setBold((Style & fsBold) != 0);
-    font.setItalic((Style & fsItalic) != 0);
-    font.setUnderline((Style & fsUnderline) != 0);
-    font.setStrikeOut((Style & fsStrikeOut) != 0);
+    font.setPixelSize(std::max(1, std::abs(from.Height())));
+    font.setBold((from.Style & fsBold) != 0);
+    font.setItalic((from.Style & fsItalic) != 0);
+    font.setUnderline((from.Style & fsUnderline) != 0);
+    font.setStrikeOut((from.Style & fsStrikeOut) != 0);
     return font;
 }
 
-TFont TFont::fromQFont(const QFont& font, TColor color) {
+TFont FromQFont(const QFont& font, TColor color) {
     TFont result;
     result.Name = ToString(font.family());
     result.Color = color;
-    result.height_ = font.pixelSize() > 0
+    result.SetHeight(font.pixelSize() > 0
                          ? -font.pixelSize()
-                         : -static_cast<int>(std::lround(font.pointSizeF() * ScreenPixelsPerInch() /
-                                                         PointsPerInch));
+                         : -static_cast<int>(std::lround(
+                               font.pointSizeF() * TFont::ScreenPixelsPerInch() / PointsPerInch)));
     result.Style = (font.bold() ? fsBold : 0U) | (font.italic() ? fsItalic : 0U) |
                    (font.underline() ? fsUnderline : 0U) | (font.strikeOut() ? fsStrikeOut : 0U);
     return result;

@@ -89,20 +89,38 @@ QImage ReadPicture(const QString& path) {
     return reader.read();
 }
 
-void TBitmap::setImage(const QImage& image) {
+TBitmap::TBitmap() : impl_(std::make_unique<Impl>()) {}
+TBitmap::TBitmap(const TBitmap& other)
+    : TObject(other), impl_(std::make_unique<Impl>(*other.impl_)) {}
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+    *impl_ = *other.impl_;
+    return *this;
+}
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const {
+    return impl_->image().width();
+}
+
+int TBitmap::Height() const {
+    return impl_->image().height();
+}
+
+void TBitmap::SetSize(int width, int height) {
+    if (width < 0 || height < 0) {
+        throw Exception("Invalid bitmap size");
+    }
+    if (width == Width() && height == Height()) {
+        return;
+    }
+    QImage image;
+    if (width > 0 && height > 0) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        image.fill(Qt::black);
+    }
+    impl_->setImage(image);
+}
+
+void TBitmap::Impl::setImage(const QImage& image) {
     image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
-}
-
-void TPicture::Assign(const TBitmap* source) {
-    bitmap_.setImage(source != nullptr ? source->image() : QImage());
-    if (OnChange) {
-        OnChange();
-    }
-}
-
-void TPicture::setImage(const QImage& image) {
-    bitmap_.setImage(image);
-    if (OnChange) {
-        OnChange();
-    }
 }

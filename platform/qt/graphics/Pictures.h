@@ -1,12 +1,10 @@
-// Pictures: reading them, drawing them crisp, bitmaps and what image boxes show.
+// Pictures: reading them, drawing them crisp, and the pixels of bitmaps.
 #pragma once
 
-#include "Objects.h"
+#include "Bitmaps.h"
 #include "core/TextConversion.h"
 
 #include <QImage>
-
-#include <functional>
 
 class QPainter;
 class QRect;
@@ -20,32 +18,12 @@ QImage ReadPicture(const QString& path);
 // screen of any density.
 void DrawCrisp(QPainter& painter, const QRect& target, const QImage& picture);
 
-// An in-memory picture. A new bitmap is empty (0 x 0).
-class TBitmap : public TObject {
+// A bitmap's pixels, as a QImage of 32-bit pixels (0xffrrggbb).
+class TBitmap::Impl {
 public:
-    TBitmap() = default;
-
-    int Width() const { return image_.width(); }
-    int Height() const { return image_.height(); }
-    bool Empty() const { return image_.isNull(); }
-
     const QImage& image() const { return image_; }
     void setImage(const QImage& image);
 
 private:
     QImage image_;
-};
-
-// What an image box shows; always holds its own copy.
-class TPicture {
-public:
-    void Assign(const TBitmap* source);
-
-    const TBitmap& Bitmap() const { return bitmap_; }
-    void setImage(const QImage& image);
-
-    std::function<void()> OnChange;
-
-private:
-    TBitmap bitmap_;
 };

@@ -184,8 +184,8 @@ QRect TComboBox::fieldRect() const {
 void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state) {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    canvas_.bind(&painter, palette());
-    canvas_.Font = TFont::fromQFont(font(), clWindowText);
+    canvas_.impl().bind(&painter, palette());
+    canvas_.Font = FromQFont(font(), clWindowText);
     canvas_.Brush.Color = clWindow;
     canvas_.Pen.Color = clBlack;
     const bool hasEntry = index >= 0 && index < count();
@@ -204,7 +204,7 @@ void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwner
     if (state.Contains(odFocused)) {
         canvas_.DrawFocusRect(ToRect(rect));
     }
-    canvas_.unbind();
+    canvas_.impl().unbind();
     painter.restore();
 }
 

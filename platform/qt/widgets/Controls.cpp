@@ -27,7 +27,7 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     QPainter painter(this);
-    DrawCrisp(painter, bitmap.image().rect(), bitmap.image());
+    DrawCrisp(painter, bitmap.impl().image().rect(), bitmap.impl().image());
 }
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -127,7 +127,7 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
             }
         }
     }
-    bitmap->setImage(result);
+    bitmap->impl().setImage(result);
 }
 
 QImage TImageList::strip() const {

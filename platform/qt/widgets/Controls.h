@@ -26,8 +26,11 @@ public:
 
     TPicture& Picture() { return picture_; }
     const TPicture& Picture() const { return picture_; }
-    QImage pictureImage() const { return picture_.Bitmap().image(); }
-    void setPictureImage(const QImage& image) { picture_.setImage(image); }
+    QImage pictureImage() const { return picture_.Bitmap().impl().image(); }
+    void setPictureImage(const QImage& image) {
+        picture_.Bitmap().impl().setImage(image);
+        picture_.Changed();
+    }
     // A short text saying what the picture shows. It is never shown as a tooltip; a screen
     // reader reads it as the picture's name.
     String Hint() const { return ToString(accessibleName()); }

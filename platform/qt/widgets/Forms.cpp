@@ -42,7 +42,7 @@ void TForm::SetColor(TColor color) {
 
 void TForm::setFormFont(const TFont& font) {
     font_ = font;
-    setFont(font.toQFont());
+    setFont(ToQFont(font));
     applyColors();
 }
 

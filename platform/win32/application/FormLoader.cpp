@@ -78,7 +78,7 @@ std::string_view definitionOf(const std::string& formClass) {
 TBitmap readPicture(const Setting& setting) {
     const std::string& name = setting.text();
     TBitmap picture;
-    if (!picture.LoadFromResourceName(String::fromUtf8(name))) {
+    if (!picture.impl().LoadFromResourceName(String::fromUtf8(name))) {
         setting.where.fail(Resources::Carries(name)
                                ? "the picture '" + name + "' cannot be read"
                                : "the program carries no picture '" + name + "'");
@@ -222,7 +222,7 @@ private:
             layout_->designFont =
                 fontFrom(std::get<shared::FontSetting>(setting->value), form_.Font(), design);
         }
-        scale_ = layout_->applyFont(form_, TFont::PixelsPerInchOf(form_.Handle()));
+        scale_ = layout_->applyFont(form_, PixelsPerInchOf(form_.Handle()));
 
         // A window keeps its place on the screen; only its size follows the scale.
         RECT outer{};
