@@ -19,13 +19,12 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/graphics/SystemColors.cpp platform/win32/graphics/SystemColors.h
     platform/win32/widgets/WindowClass.cpp platform/win32/widgets/WindowClass.h
     platform/win32/widgets/WinControl.cpp platform/win32/widgets/WinControl.h
-    platform/win32/widgets/Strings.h
     platform/win32/widgets/ComboBox.cpp platform/win32/widgets/ComboBox.h
     platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
     platform/win32/widgets/Forms.cpp platform/win32/widgets/Forms.h
+    platform/win32/definition/Resources.cpp platform/win32/definition/Resources.h
+    platform/win32/definition/FormLoader.cpp platform/win32/definition/FormLoader.h
     platform/win32/application/CloseKey.cpp platform/win32/application/CloseKey.h
-    platform/win32/application/Resources.cpp platform/win32/application/Resources.h
-    platform/win32/application/FormLoader.cpp platform/win32/application/FormLoader.h
     platform/win32/application/Application.cpp platform/win32/application/Application.h)
 
 add_subdirectory(platform/shared)

@@ -4,8 +4,8 @@
 #include "Objects.h"
 #include "Unit2.h"
 #include "WinApi.h"
-#include "application/FormLoader.h"
-#include "application/Resources.h"
+#include "definition/FormLoader.h"
+#include "definition/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "application/StartMemory.h"
 #include "core/QtWorkarounds.h"
 #include "graphics/Fonts.h"
-#include "graphics/Pictures.h"
+#include "graphics/Bitmap.h"
 #include "shared/HandlerDispatch.h"
 #include "widgets/ComboBoxAccessibility.h"
 #include "widgets/Controls.h"

@@ -1,7 +1,7 @@
 #include "definition/PropertyValues.h"
 
 #include "core/Loadable.h"
-#include "graphics/Pictures.h"
+#include "graphics/Bitmap.h"
 #include "shared/PictureFiles.h"
 
 #include <QImage>

@@ -5,7 +5,7 @@
 #include "core/Color.h"
 #include "core/Rect.h"
 #include "graphics/Fonts.h"
-#include "graphics/Pictures.h"
+#include "graphics/Bitmap.h"
 
 #include <QFont>
 #include <QPalette>

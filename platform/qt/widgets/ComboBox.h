@@ -5,7 +5,7 @@
 #include "core/Loadable.h"
 #include "graphics/Canvas.h"
 #include "widgets/OwnerDrawDelegate.h"
-#include "widgets/StringsInterface.h"
+#include "StringLists.h"
 #include "widgets/WinControl.h"
 
 #include <QComboBox>

@@ -3,7 +3,7 @@
 
 #include "core/Color.h"
 #include "core/Loadable.h"
-#include "graphics/Pictures.h"
+#include "graphics/Bitmap.h"
 
 #include <QLabel>
 #include <QList>

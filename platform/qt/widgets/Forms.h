@@ -3,7 +3,7 @@
 
 #include "Events.h"
 #include "graphics/Fonts.h"
-#include "shared/Publication.h"
+#include "Publications.h"
 #include "widgets/WinControl.h"
 
 #include <QWidget>
@@ -62,6 +62,3 @@ private:
     QMargins appliedMargins_;
     bool framed_ = false;
 };
-
-// What a form class publishes to the loader: its component fields and its handlers, by name.
-using TPublication = shared::Publication<TForm, TObject>;

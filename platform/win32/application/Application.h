@@ -2,7 +2,7 @@
 // definitions and runs the message loop.
 #pragma once
 
-#include "application/FormLoader.h"
+#include "definition/FormLoader.h"
 #include "widgets/Forms.h"
 
 #include <exception>

@@ -4,7 +4,7 @@
 
 #include "Events.h"
 #include "graphics/Canvas.h"
-#include "widgets/Strings.h"
+#include "StringLists.h"
 #include "widgets/WinControl.h"
 
 #include <memory>

@@ -1,4 +1,4 @@
-#include "application/Resources.h"
+#include "definition/Resources.h"
 
 #include "Text.h"
 #include "WinApi.h"

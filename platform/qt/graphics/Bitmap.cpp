@@ -1,4 +1,4 @@
-#include "graphics/Pictures.h"
+#include "graphics/Bitmap.h"
 
 #include <QFileInfo>
 #include <QImageReader>

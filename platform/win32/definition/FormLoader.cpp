@@ -1,8 +1,8 @@
-#include "application/FormLoader.h"
+#include "definition/FormLoader.h"
 
 #include "Objects.h"
 #include "WinApi.h"
-#include "application/Resources.h"
+#include "definition/Resources.h"
 #include "graphics/Bitmap.h"
 #include "graphics/GdiHandles.h"
 #include "shared/DesignScale.h"
