@@ -30,6 +30,25 @@ struct FontSetting {
     bool operator==(const FontSetting&) const = default;
 };
 
+// The font a definition's font setting gives, over the font it starts from; its height as the
+// design gives it.
+inline TFont FontFrom(const FontSetting& setting, TFont font = {}) {
+    if (setting.name) {
+        font.Name = String::fromUtf8(*setting.name);
+    }
+    if (setting.height) {
+        font.SetHeight(*setting.height);
+    }
+    if (setting.color) {
+        font.Color = *setting.color;
+    }
+    if (setting.charset) {
+        font.Charset = *setting.charset;
+    }
+    font.Style = setting.style;
+    return font;
+}
+
 inline constexpr int LargestFontHeight = 1000;
 
 // Integer, Position, Size and Length: int (in design pixels; DesignScale.h scales them);

@@ -77,7 +77,7 @@ shared::Scale loadFormSettings(TForm& form, const TPublication& published,
                                const shared::FormDescription& description) {
     shared::Scale scale(description.designPpi, TFont::ScreenPixelsPerInch());
     if (const shared::Setting* setting = description.find("Font")) {
-        TFont font = toFont(std::get<shared::FontSetting>(setting->value));
+        TFont font = shared::FontFrom(std::get<shared::FontSetting>(setting->value));
         scale = scale.followingFont(font.Height());
         font.SetHeight(scale.font(font.Height()));
         form.setFormFont(font);

@@ -54,7 +54,8 @@ QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
         case SettingKind::Color:
             return QVariant::fromValue(std::get<TColor>(setting.value));
         case SettingKind::Font:
-            return QVariant::fromValue(toFont(std::get<shared::FontSetting>(setting.value)));
+            return QVariant::fromValue(
+                shared::FontFrom(std::get<shared::FontSetting>(setting.value)));
         case SettingKind::Picture:
             return readPicture(setting);
         case SettingKind::Choice:
@@ -65,24 +66,6 @@ QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
 }
 
 }  // namespace
-
-TFont toFont(const shared::FontSetting& setting) {
-    TFont font;
-    if (setting.name) {
-        font.Name = String::fromUtf8(*setting.name);
-    }
-    if (setting.height) {
-        font.SetHeight(*setting.height);
-    }
-    if (setting.color) {
-        font.Color = *setting.color;
-    }
-    if (setting.charset) {
-        font.Charset = *setting.charset;
-    }
-    font.Style = setting.style;
-    return font;
-}
 
 void writeSetting(QObject& target, const shared::Setting& setting, const shared::Scale& scale) {
     const QMetaObject* meta = target.metaObject();

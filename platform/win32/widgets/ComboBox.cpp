@@ -115,7 +115,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
 
 void TComboBox::SetItemHeight(int height) {
     if (height < 1) {
-        throw Exception("Invalid item height");
+        throw Exception("Invalid item height " + IntToStr(height));
     }
     itemHeight_ = height;
 }
