@@ -494,6 +494,9 @@ TEST_F(ListWindow, AltF4ClosesTheWindowFromTheListClosedOrOpenAndNoOtherKeyDoes)
 namespace {
 
 // A window of the program's kind laid out from a definition, to be moved to another resolution.
+// Not the program's own TForm1: at twice the design's resolution that window is wider than the
+// test's screen, and Windows would shrink it to fit. This one is a smaller window with three of
+// its kinds of component, no pictures and no handlers, and fits at either resolution.
 class TScaledForm : public TForm {
 public:
     TImage* Image1 = nullptr;
