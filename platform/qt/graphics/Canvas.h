@@ -4,8 +4,8 @@
 #include "Canvases.h"
 #include "core/Color.h"
 #include "core/Rect.h"
-#include "graphics/Fonts.h"
 #include "graphics/Bitmap.h"
+#include "graphics/Fonts.h"
 
 #include <QFont>
 #include <QPalette>

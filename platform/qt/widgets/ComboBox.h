@@ -2,10 +2,10 @@
 #pragma once
 
 #include "Events.h"
+#include "StringLists.h"
 #include "core/Loadable.h"
 #include "graphics/Canvas.h"
 #include "widgets/OwnerDrawDelegate.h"
-#include "StringLists.h"
 #include "widgets/WinControl.h"
 
 #include <QComboBox>

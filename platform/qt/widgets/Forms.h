@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Events.h"
-#include "graphics/Fonts.h"
 #include "Publications.h"
+#include "graphics/Fonts.h"
 #include "widgets/WinControl.h"
 
 #include <QWidget>

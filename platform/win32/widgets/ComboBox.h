@@ -3,8 +3,8 @@
 #pragma once
 
 #include "Events.h"
-#include "graphics/Canvas.h"
 #include "StringLists.h"
+#include "graphics/Canvas.h"
 #include "widgets/WinControl.h"
 
 #include <memory>

@@ -2,9 +2,9 @@
 #pragma once
 
 #include "Events.h"
+#include "Publications.h"
 #include "Text.h"
 #include "graphics/Fonts.h"
-#include "Publications.h"
 #include "widgets/WinControl.h"
 
 #include <functional>
