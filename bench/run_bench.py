@@ -54,16 +54,18 @@ def parse_args():
     parser.add_argument("--runs", type=int, default=30, help="runs of each start-up program per platform")
     parser.add_argument("--medians", type=int, default=21, help="Qt Test -median for the painting")
     parser.add_argument("--no-callgrind", action="store_true", help="skip the instruction counts")
+    parser.add_argument("--no-session-bus", action="store_true",
+                        help="run without a D-Bus session bus, as a program started outside a desktop session")
     args = parser.parse_args()
     if args.runs < 1 or args.medians < 1:
         parser.error("--runs and --medians must be positive")
     return args
 
 
-def base_environment(runtime_dir):
+def base_environment(runtime_dir, no_session_bus):
     env = dict(os.environ)
     for name in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS",
-                 "PICTURELIST_BENCH_SESSION"):
+                 "PICTURELIST_BENCH_SESSION", *(["DBUS_SESSION_BUS_ADDRESS"] if no_session_bus else [])):
         env.pop(name, None)
     # Keeps Qt from warning about it on every start; the same for all three programs.
     env["XDG_RUNTIME_DIR"] = runtime_dir
@@ -230,7 +232,7 @@ def fmt(value, digits=1):
 
 def main():
     args = parse_args()
-    if os.environ.get("PICTURELIST_BENCH_SESSION") is None:
+    if os.environ.get("PICTURELIST_BENCH_SESSION") is None and not args.no_session_bus:
         # A session bus of the run's own, as on a desktop, and gone with the run.
         if shutil.which("dbus-run-session") is None:
             sys.exit("dbus-run-session is needed (Debian: dbus): run scripts/install-deps.sh")
@@ -251,7 +253,7 @@ def main():
 
 
 def report(args, bench_dir, runtime_dir):
-    env = base_environment(runtime_dir)
+    env = base_environment(runtime_dir, args.no_session_bus)
     load_before = os.getloadavg()[0]
     rows = []
     verdicts = []
@@ -349,9 +351,11 @@ def report(args, bench_dir, runtime_dir):
     header = ("measure (median)", "picturelist", "baseline_qt", "ordinary_qt", "empty_qt", "/baseline", "/ordinary",
               "/empty", "noise", "target", "result")
     widths = [max(len(r[i]) for r in [header, *rows]) for i in range(len(header))]
-    print("\nStart-up: %d runs of each program per platform, in shuffled rounds, in a D-Bus session of its own; Xvfb "
+    print("\nStart-up: %d runs of each program per platform, in shuffled rounds, %s; Xvfb "
           "with openbox; painting: Qt Test median of %d, offscreen.\n%s, %d cores, load average %.2f at the start, "
-          "%.2f at the end.\n" % (args.runs, args.medians, cpu_model(), os.cpu_count(), load_before, os.getloadavg()[0]))
+          "%.2f at the end.\n" % (args.runs, "without a session bus" if args.no_session_bus
+                                  else "in a D-Bus session of its own", args.medians, cpu_model(), os.cpu_count(),
+                                  load_before, os.getloadavg()[0]))
     print("| " + " | ".join(h.ljust(w) for h, w in zip(header, widths)) + " |")
     print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
     for r in rows:

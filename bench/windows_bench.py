@@ -1,21 +1,25 @@
 #!/usr/bin/python3
-"""The Windows executables under Wine: their sizes, the time from starting one to its first frame
-on the X server, and the program process's memory then.
+"""The Windows executables under Wine beside the plain Win32 program of the same window
+(bench/plain_win32.cpp, the anchor): their sizes, the time from starting one to its first frame on
+the X server, and the program process's memory then.
 
-    PYTHONPATH=tests/support/python bench/windows_bench.py build/windows [--runs 20]
+    PYTHONPATH=tests/support/python bench/windows_bench.py build/windows [--runs 15]
 
 The first frame is when the X server holds the closed folder in Image1's box: the driver reads that
 box straight from the server (XGetImage, well under a millisecond) in a loop from the moment it
-starts the loader. Cold: no wineserver running, as when a user starts the program first; warm:
-one kept alive, as for every start after the first within a few seconds. Memory: VmRSS and VmHWM
-of the program's own process (the loader that became it), and the sum of VmRSS over every
-process of the prefix (wineserver, services, explorer and the rest), read at the first frame.
+starts the loader. The program and the anchor are started in turns, in a shuffled order each round
+(a fixed seed), so that both see the same machine. Cold: no wineserver running, as when a user
+starts the program first; warm: one kept alive, as for every start after the first within a few
+seconds. Memory at the first frame: RssAnon (private memory: heap, stacks, the image's written
+pages) and VmRSS of the program's own process (the loader that became it), and the sum of VmRSS
+over every process of the prefix. Medians, with the spread from the first to the third quartile.
 """
 
 import argparse
 import ctypes
 import json
 import os
+import random
 import statistics
 import subprocess
 import sys
@@ -23,7 +27,7 @@ import time
 
 from picturelist_testing.images import Image
 from picturelist_testing.processes import stop_process, wait_until
-from picturelist_testing.wine import LOADERS, WineScreen, WineTemplate
+from picturelist_testing.wine import LOADERS, WineScreen, WineTemplate, architecture
 
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 PICTURE = 16
@@ -70,9 +74,14 @@ class Region:
             self.xlib.XFree(image)
 
 
-def folder_pixels():
+def folder_picture():
+    """The closed folder as the image list hands it out: its transparent (magenta) pixels white."""
     folders = Image.load(os.path.join(SOURCE, "resources", "pictures", "folders.bmp"), "-fill", "white", "-opaque", "#FF00FF")
-    closed = folders.crop(0, 0, PICTURE, PICTURE)
+    return folders.crop(0, 0, PICTURE, PICTURE)
+
+
+def folder_pixels():
+    closed = folder_picture()
     return [(r << 16) | (g << 8) | b for (r, g, b) in (closed.pixel(x, y) for y in range(PICTURE) for x in range(PICTURE))]
 
 
@@ -81,7 +90,7 @@ def memory_of(pid):
     with open(f"/proc/{pid}/status") as status:
         for line in status:
             key, _, value = line.partition(":")
-            if key in ("VmRSS", "VmHWM"):
+            if key in ("VmRSS", "VmHWM", "RssAnon"):
                 fields[key] = int(value.split()[0]) / 1024
     return fields
 
@@ -105,7 +114,7 @@ def first_frame(screen, region, executable, box, expected):
     """(ms to the first frame, the process's memory then, the prefix's) for one start."""
     env = screen.wine_env()
     started = time.monotonic()
-    process = subprocess.Popen([LOADERS[arch_of(executable)], executable], env=env,
+    process = subprocess.Popen([LOADERS[architecture(executable)], executable], env=env,
                                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         wait_until(lambda: region.pixels(*box) == expected, timeout=30, interval=0.001, what="the first frame")
@@ -115,57 +124,84 @@ def first_frame(screen, region, executable, box, expected):
         stop_process(process)
 
 
-def arch_of(executable):
-    return "x86_64" if "x86_64" in os.path.basename(executable) else "i686"
+def quartiles(values):
+    """(median, first quartile, third quartile)."""
+    first, median, third = statistics.quantiles(values, n=4, method="inclusive")
+    return median, first, third
+
+
+def spread(values, digits=0):
+    median, first, third = quartiles(values)
+    return f"{median:.{digits}f} ({first:.{digits}f}–{third:.{digits}f})"
+
+
+def measure(template, executables, runs, mode, seed):
+    """{executable: [(ms, own memory, prefix RSS)]} for `runs` interleaved starts of each."""
+    definition = json.load(open(os.path.join(SOURCE, "resources", "Unit2.json"), encoding="utf-8"))
+    image1 = next(c["properties"] for c in definition["components"] if c["name"] == "Image1")
+    landmark = folder_picture()
+    expected = folder_pixels()
+    screen = WineScreen(template, persistent=(mode == "warm"))
+    with screen:
+        boxes = {}
+        for executable in executables:
+            # Where the client area is, found once for each by the test driver's own means.
+            program = screen.program(executable)
+            program.landmark = (landmark, (image1["Left"], image1["Top"]))
+            with program:
+                program.find_window()
+                x, y = program.to_screen(image1["Left"], image1["Top"])
+            boxes[executable] = (x, y, PICTURE, PICTURE)
+            if mode == "cold":
+                screen.wait_for_wine(timeout=60)
+        region = Region(screen.display)
+        order = random.Random(seed)
+        results = {executable: [] for executable in executables}
+        for _ in range(runs):
+            for executable in order.sample(executables, len(executables)):
+                results[executable].append(first_frame(screen, region, executable, boxes[executable], expected))
+                if mode == "cold":
+                    screen.wait_for_wine(timeout=60)
+        return results
 
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("windows", help="the folder make windows writes")
-    parser.add_argument("--runs", type=int, default=20)
+    parser.add_argument("--anchor", default=os.path.join(SOURCE, "build-windows-{arch}", "bench", "plain_win32.exe"),
+                        help="the anchor of each architecture ({arch} is i686 or x86_64); the Windows presets build it")
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--modes", default="warm,cold", help="warm, cold or both")
     parser.add_argument("--template", default=os.path.join(SOURCE, "build", "wine-templates"))
     args = parser.parse_args()
     template = WineTemplate(args.template).ensure()
-    expected = folder_pixels()
-    definition = json.load(open(os.path.join(SOURCE, "resources", "Unit2.json"), encoding="utf-8"))
-    image1 = next(c["properties"] for c in definition["components"] if c["name"] == "Image1")
-    rows = []
+    rows, ratios = [], []
     for arch in ("i686", "x86_64"):
-        executable = os.path.join(os.path.abspath(args.windows), f"picturelist-{arch}.exe")
-        size = os.path.getsize(executable) / 1024
-        results = {}
-        for mode in ("cold", "warm"):
-            screen = WineScreen(template, persistent=(mode == "warm"))
-            with screen:
-                # Where the client area is, found once by the test driver's own means.
-                program = screen.program(executable)
-                program.landmark = (Image.load(os.path.join(SOURCE, "resources", "pictures", "folders.bmp"),
-                                               "-fill", "white", "-opaque", "#FF00FF").crop(0, 0, PICTURE, PICTURE),
-                                    (image1["Left"], image1["Top"]))
-                with program:
-                    program.find_window()
-                    x, y = program.to_screen(image1["Left"], image1["Top"])
-                if mode == "cold":
-                    screen.wait_for_wine(timeout=60)
-                region = Region(screen.display)
-                times, own, everything = [], [], []
-                for _ in range(args.runs):
-                    elapsed, memory, total = first_frame(screen, region, executable, (x, y, PICTURE, PICTURE), expected)
-                    times.append(elapsed)
-                    own.append(memory)
-                    everything.append(total)
-                    if mode == "cold":
-                        screen.wait_for_wine(timeout=60)
-                results[mode] = (statistics.median(times), own, everything)
-        cold, warm = results["cold"], results["warm"]
-        rows.append((arch, size, cold[0], warm[0],
-                     statistics.median(m["VmRSS"] for m in warm[1]), statistics.median(m["VmHWM"] for m in warm[1]),
-                     statistics.median(warm[2])))
-    print(f"{args.runs} starts each; load average {os.getloadavg()[0]:.2f}")
-    print("| executable | size (KiB) | first frame, cold (ms) | first frame, warm (ms) | program RSS (MiB) | program peak (MiB) | all Wine processes RSS (MiB) |")
+        program = os.path.join(os.path.abspath(args.windows), f"picturelist-{arch}.exe")
+        anchor = os.path.abspath(args.anchor.format(arch=arch))
+        for mode in args.modes.split(","):
+            results = measure(template, [program, anchor], args.runs, mode, seed=40)
+            medians = {}
+            for executable, label in ((program, f"picturelist-{arch}.exe"), (anchor, f"anchor {arch}")):
+                times = [ms for ms, _, _ in results[executable]]
+                private = [own["RssAnon"] for _, own, _ in results[executable]]
+                rss = [own["VmRSS"] for _, own, _ in results[executable]]
+                everything = [total for _, _, total in results[executable]]
+                medians[executable] = (statistics.median(times), statistics.median(private))
+                rows.append((label, mode, os.path.getsize(executable) / 1024, spread(times), spread(private, 2),
+                             spread(rss, 1), spread(everything)))
+            ratios.append((arch, mode, medians[program][0] / medians[anchor][0], medians[program][1] / medians[anchor][1],
+                           os.path.getsize(program) / os.path.getsize(anchor)))
+    print(f"{args.runs} interleaved starts each; load average {os.getloadavg()[0]:.2f}; median (first–third quartile)")
+    print("| executable | start | size (KiB) | first frame (ms) | private memory, RssAnon (MiB) | program RSS (MiB) | all Wine processes RSS (MiB) |")
     print("|---|---|---|---|---|---|---|")
-    for arch, size, cold, warm, rss, hwm, total in rows:
-        print(f"| picturelist-{arch}.exe | {size:.0f} | {cold:.0f} | {warm:.0f} | {rss:.1f} | {hwm:.1f} | {total:.0f} |")
+    for label, mode, size, times, private, rss, everything in rows:
+        print(f"| {label} | {mode} | {size:.0f} | {times} | {private} | {rss} | {everything} |")
+    print()
+    print("| program over anchor | start | first frame | private memory | size |")
+    print("|---|---|---|---|---|")
+    for arch, mode, frame, private, size in ratios:
+        print(f"| {arch} | {mode} | {frame:.2f} x | {private:.2f} x | {size:.0f} x |")
     return 0
 
 

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs, through apt-get, whatever is missing for the Windows build and its checks on a Debian
-# 12, 13 or testing machine: the mingw-w64 cross compilers (the -posix ones, whose C++ runtime has threads),
+# 12, 13 or testing machine: the mingw-w64 cross compilers (the -win32 ones for the program, whose
+# runtime needs no threads library, and the -posix ones, whose C++ runtime has the threads GoogleTest needs),
 # their binutils, NSIS for the installer, GoogleTest's sources for the layer's unit tests, and Wine
 # with its 32-bit half to run both executables, the fonts and the Chinese locale the checks run
 # in. Does nothing when everything is already there.
@@ -9,7 +10,8 @@
 # skip themselves.
 set -eu
 
-toolchain="g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686"
+toolchain="g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix"
+toolchain="$toolchain binutils-mingw-w64-i686"
 toolchain="$toolchain binutils-mingw-w64-x86-64 nsis googletest nlohmann-json3-dev cmake make python3"
 # What the checks under Wine need beside Wine itself: a screen, the tools that drive and read it,
 # the Song face's substitute and the zh_CN locale's definition.

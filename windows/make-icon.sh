@@ -1,8 +1,12 @@
 #!/bin/sh
-# Writes windows/picturelist.ico, the Windows executable's icon, from the program's icon
-# (resources/pictures/mainicon.png): its own 32 x 32 pixels, and the 16, 24 and 48 pixel sizes
-# that Windows picks for small icons and for screens of 120 to 144 dpi, resized by ImageMagick.
-# Run it from anywhere after the icon changes, and commit the result.
+# Writes windows/picturelist.ico, the Windows executable's icon, with tools/make_icon: the program's
+# 32 pixel art (resources/pictures/mainicon.png, made by tools/make_pictures) and the 16, 20, 24,
+# 40, 48, 64 and 256 pixel sizes, each drawn at its size. Builds the tool in a folder of its own
+# (needs Qt 6's development files); run it from anywhere after the icon changes, and commit the
+# result: the same sources write the same bytes.
 set -eu
 cd "$(dirname "$0")/.."
-convert resources/pictures/mainicon.png -define icon:auto-resize=48,32,24,16 windows/picturelist.ico
+build="${TMPDIR:-/tmp}/picturelist-make-icon"
+cmake -S tools -B "$build" >/dev/null
+cmake --build "$build" --target make_icon >/dev/null
+QT_QPA_PLATFORM=offscreen "$build/make_icon" resources/pictures/mainicon.png windows/picturelist.ico

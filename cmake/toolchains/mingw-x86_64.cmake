@@ -1,10 +1,15 @@
-# Cross-building the Windows program on Debian with mingw-w64's -posix compilers, which carry the
-# threads GoogleTest needs.
+# Cross-building the Windows program on Debian with mingw-w64. The shipped program is built with
+# the -win32 compilers: their runtime needs no threads library, whose static copy imports
+# functions Windows XP lacks. GoogleTest needs std::mutex, which only the -posix compilers carry:
+# the unit tests are built by a second build of the same tree with PICTURELIST_MINGW_THREADS=posix.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
-set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-posix)
+set(PICTURELIST_MINGW_THREADS win32 CACHE STRING
+    "The mingw-w64 compilers' thread model: win32 for the program, posix for GoogleTest")
+set_property(CACHE PICTURELIST_MINGW_THREADS PROPERTY STRINGS win32 posix)
+set(CMAKE_C_COMPILER x86_64-w64-mingw32-gcc-${PICTURELIST_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER x86_64-w64-mingw32-g++-${PICTURELIST_MINGW_THREADS})
 set(CMAKE_RC_COMPILER x86_64-w64-mingw32-windres)
 
 set(CMAKE_FIND_ROOT_PATH /usr/x86_64-w64-mingw32)

@@ -8,7 +8,30 @@
 
 #include <exception>
 #include <functional>
+#include <new>
 #include <utility>
+
+namespace shared {
+
+// What a handler that ran out of memory is reported as. A reporter shows it in a line alone: where
+// memory has run out there is none for an error box, and making one would fail in the platform.
+inline constexpr const char* OutOfMemory = "Not enough memory";
+
+// Runs the handler; an error it raises is handed to report as UTF-8 text.
+template <class Handler, class Report>
+void Dispatch(Handler&& handler, Report&& report) {
+    try {
+        std::forward<Handler>(handler)();
+    } catch (const std::bad_alloc&) {
+        report(OutOfMemory);
+    } catch (const std::exception& error) {
+        report(error.what());
+    } catch (...) {
+        report("Unknown error");
+    }
+}
+
+}  // namespace shared
 
 // Takes an error that escaped an event handler. The application installs its error box here when
 // it starts; until then such an error goes to standard error only.
@@ -21,11 +44,6 @@ void ReportHandlerError(const String& message);
 // Runs an event handler; an error it raises is reported, never passed on.
 template <class Handler>
 void Dispatch(Handler&& handler) {
-    try {
-        std::forward<Handler>(handler)();
-    } catch (const std::exception& error) {
-        ReportHandlerError(String::fromUtf8(error.what()));
-    } catch (...) {
-        ReportHandlerError("Unknown error");
-    }
+    shared::Dispatch(std::forward<Handler>(handler),
+                     [](const char* message) { ReportHandlerError(String::fromUtf8(message)); });
 }

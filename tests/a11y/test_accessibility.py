@@ -298,6 +298,7 @@ class AccessibilityTest(unittest.TestCase):
         self.assertEqual(sorted(names), ["Press", "ShowMenu"])
         for i in range(action.nActions):
             self.assertEqual(action.getDescription(i), "Open the combo box selection popup")
+            self.assertEqual(action.getKeyBinding(i), "Down", names[i])
         self.assertTrue(self.combo.getState().contains(self.pyatspi.STATE_EXPANDABLE))
         expanded = lambda: self.combo.getState().contains(self.pyatspi.STATE_EXPANDED)
         self.assertFalse(expanded())

@@ -719,22 +719,22 @@ class CommandLineTest(WindowTestCase):
                 self.assertEqual(done.returncode, 2)
                 self.assertEqual(done.stderr, f"{shown}: Unknown option 'frobnicate'. Try '{shown} --help'.\n")
 
-    def test_no_display_is_said_in_a_line(self):
+    def test_a_window_that_cannot_be_shown_is_said_in_a_last_line(self):
         # No display at all, one that is not there, a platform Qt does not have or one that finds
-        # nothing to show on: one line naming what was tried, the option or the variable, and Qt's
-        # reason where it gave one; status 1, and no crash (a core dump, status 134). The advice
-        # to set DISPLAY only where nothing else was chosen.
+        # nothing to show on: Qt says why in its own words, and where it would then abort (a core
+        # dump, status 134) the program ends with status 1 and a last line naming what was tried,
+        # the option or the variable. The advice to set DISPLAY only where nothing was named.
         running = self.screen.program_env()["DISPLAY"]
         # A display no server serves on this machine.
         gone = next(f":{n}" for n in range(900, 1000) if not os.path.exists(f"/tmp/.X11-unix/X{n}"))
         cases = [
-            ({}, [], "neither DISPLAY nor WAYLAND_DISPLAY is set", True),
-            ({"DISPLAY": gone}, [], f"DISPLAY='{gone}': could not connect to display {gone}", True),
-            ({"QT_QPA_PLATFORM": "bogus"}, [], 'QT_QPA_PLATFORM=\'bogus\': Could not find the Qt platform plugin "bogus"', False),
-            ({"DISPLAY": running}, ["-display", gone], f"-display '{gone}': could not connect to display {gone}", False),
-            ({"DISPLAY": running}, ["-platform", "bogus"], "-platform 'bogus': Could not find", False),
-            ({"DISPLAY": running}, ["-platform", "linuxfb"], "-platform 'linuxfb': ", False),
-            ({"DISPLAY": running}, ["-platform", "eglfs"], "-platform 'eglfs'", False),
+            ({}, [], "did not start, and neither DISPLAY nor WAYLAND_DISPLAY is set", True),
+            ({"DISPLAY": gone}, [], f"did not start with DISPLAY='{gone}'.", False),
+            ({"QT_QPA_PLATFORM": "bogus"}, [], "did not start with QT_QPA_PLATFORM='bogus'.", False),
+            ({"DISPLAY": running}, ["-display", gone], f"did not start with -display '{gone}'.", False),
+            ({"DISPLAY": running}, ["-platform", "bogus"], "did not start with -platform 'bogus'.", False),
+            ({"DISPLAY": running}, ["-platform", "linuxfb"], "found no screen with -platform 'linuxfb'.", False),
+            ({"DISPLAY": running}, ["-platform", "eglfs"], "did not start with -platform 'eglfs'.", False),
         ]
         base = {"PATH": os.environ.get("PATH", "/usr/bin:/bin"), "LANG": "C.UTF-8", "HOME": "/nonexistent"}
         for env, args, said, advice in cases:
@@ -745,9 +745,10 @@ class CommandLineTest(WindowTestCase):
                 )
                 self.assertEqual(done.returncode, 1, done.stderr)
                 lines = done.stderr.strip().splitlines()
-                self.assertEqual(len(lines), 1, done.stderr)
-                self.assertIn(said, lines[0])
-                self.assertEqual(bool(re.search("[Ss]et DISPLAY", lines[0])), advice, lines[0])
+                ours = [line for line in lines if line.startswith("picturelist:")]
+                self.assertEqual(ours, lines[-1:], done.stderr)
+                self.assertIn("picturelist: cannot show the window: Qt's platform " + said, lines[-1])
+                self.assertEqual("Set DISPLAY" in lines[-1], advice, lines[-1])
 
     def test_qt_options_reach_qt(self):
         # -platform: with no display, only the platform asked for lets the program run.
@@ -1254,9 +1255,12 @@ class ExtremeScaleTest(WindowTestCase):
         self.screen.key("Escape")
         wait_until(lambda: not program.popups(), what="the list to close")
         self.keeps_running(program, started)
+        self.said_one_line_and_closes(program, "times")
+
+    def said_one_line_and_closes(self, program, pattern):
         said = self.our_lines(program.output())
         self.assertEqual(len(said), 1, said)
-        self.assertRegex(said[0], "times")
+        self.assertRegex(said[0], pattern)
         program.request_close()
         self.assertEqual(program.wait_for_exit(), 0)
 
@@ -1279,24 +1283,22 @@ class ExtremeScaleTest(WindowTestCase):
         wait_until(lambda: program.process.poll() is not None or self.our_lines(program.output()), timeout=60,
                    what="the program to paint and say what it left out")
         self.keeps_running(program, started)
-        said = self.our_lines(program.output())
-        self.assertEqual(len(said), 1, said)
-        self.assertRegex(said[0], "pictures")
-        program.request_close()
-        self.assertEqual(program.wait_for_exit(), 0)
+        self.said_one_line_and_closes(program, "pictures")
 
 
 class SmallAddressSpaceTest(WindowTestCase):
-    """Memory short from the start (ulimit -v): at every limit the program either shows its
-    window or ends with one line and status 1, never with a signal, and never waits on without a
-    window. Run with --extreme-scales, beside the other limits, on X11 and on Wayland."""
+    """Memory short from the start (ulimit -v). Below what the libraries need the system's loader
+    says so (status 127); where a plain Qt window shows, the program shows its window too, and
+    closes normally. What Qt does in between is what it does for any Qt program:
+    tools/start_up_table.py sets the two side by side, limit by limit. Run with --extreme-scales,
+    on X11 and on Wayland."""
 
-    # KiB of address space: below what the libraries need to load, through Qt's start (where Qt
-    # 6.11 at 95 MB stalls and at 103 MB fails in a thread of its own), the window's own needs (a
-    # font engine failing at 109 MB, Qt's Wayland buffer at 128 MB), to enough. The wait outlasts
-    # the 10 s a stalled start gets.
-    LIMITS = [80_000, 90_000, 95_000, 100_000, 103_000, 105_000, 109_000, 115_000, 128_000, 140_000, 200_000]
-    WAIT = 15
+    # KiB of address space: too little to load the libraries, and enough for a plain Qt window on
+    # each platform (from 105 MB on X11 and 110 MB on weston with Qt 6.4, where Qt also starts
+    # the graphics driver's EGL), with room for Qts and drivers that need more.
+    TOO_LITTLE = 70_000
+    ENOUGH = {False: 130_000, True: 160_000}
+    WAIT = 20
 
     @classmethod
     def setUpClass(cls):
@@ -1307,50 +1309,56 @@ class SmallAddressSpaceTest(WindowTestCase):
     def setUp(self):
         pass
 
-    def test_the_program_starts_or_says_why_not_in_a_line(self):
+    def start_limited(self, limit):
         import resource
 
-        def run_at(limit):
-            def limited():
-                resource.setrlimit(resource.RLIMIT_AS, (limit * 1024, limit * 1024))
-                resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+        def limited():
+            resource.setrlimit(resource.RLIMIT_AS, (limit * 1024, limit * 1024))
+            resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
 
-            return limited
+        runtime = tempfile.TemporaryDirectory(prefix="e2e-runtime-")
+        self.addCleanup(runtime.cleanup)
+        env = {**self.screen.program_env(), "XDG_RUNTIME_DIR": runtime.name, "HOME": runtime.name}
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        process = subprocess.Popen(
+            [OPTIONS.program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+            stderr=subprocess.STDOUT, preexec_fn=limited, text=True,
+        )
 
-        for limit in self.LIMITS:
-            with self.subTest(limit_kib=limit), tempfile.TemporaryDirectory(prefix="e2e-runtime-") as runtime:
-                env = {**self.screen.program_env(), "XDG_RUNTIME_DIR": runtime, "HOME": runtime}
-                env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-                process = subprocess.Popen(
-                    [OPTIONS.program], env=env, stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
-                    stderr=subprocess.STDOUT, preexec_fn=run_at(limit), text=True,
-                )
-                try:
-                    shown = None
-                    deadline = time.monotonic() + self.WAIT
-                    while time.monotonic() < deadline and process.poll() is None and not shown:
-                        shown = self.shown_window(process)
-                        time.sleep(0.2)
-                    if shown and self.screen.wayland:
-                        # Its first frame is on the screen, past every allocation of the start.
-                        process.terminate()
-                        process.communicate(timeout=30)
-                        continue
-                    if shown:
-                        send_close_request(self.screen.display, int(shown))
-                        output, _ = process.communicate(timeout=30)
-                        self.assertEqual(process.returncode, 0, output)
-                        continue
-                    self.assertIsNotNone(process.poll(), "the program neither shows its window nor ends")
-                    output, _ = process.communicate(timeout=30)
-                    lines = output.strip().splitlines()
-                    # Status 127 is the system's loader, which cannot load the libraries at all.
-                    self.assertIn(process.returncode, (1, 127), output)
-                    self.assertEqual(len(lines), 1, output)
-                finally:
-                    if process.poll() is None:
-                        process.kill()
-                        process.communicate()
+        def stop():
+            if process.poll() is None:
+                process.kill()
+            process.communicate()
+
+        self.addCleanup(stop)
+        return process
+
+    def test_too_little_to_load_is_said_by_the_system(self):
+        process = self.start_limited(self.TOO_LITTLE)
+        output, _ = process.communicate(timeout=self.WAIT)
+        self.assertEqual(process.returncode, 127, output)
+        self.assertIn("error while loading shared libraries", output)
+
+    def test_where_a_plain_qt_window_shows_the_window_shows(self):
+        process = self.start_limited(self.ENOUGH[self.screen.wayland])
+        shown = wait_until(lambda: process.poll() is not None or self.shown_window(process), timeout=self.WAIT,
+                           what="the window to show")
+        if process.poll() is not None:
+            self.fail(f"the program ended with status {process.returncode}:\n{process.communicate()[0]}")
+        if self.screen.wayland:
+            # Its first frame is on the screen, past every allocation of the start.
+            process.terminate()
+            process.communicate(timeout=30)
+            return
+        # The open list paints its rows, which Qt fills with the help of a worker thread: one the
+        # system cannot make there must not leave the program waiting for it.
+        origin = WINDOW[:2]  # a bare screen puts the window where it asks, with no frame
+        left, top, width, height = COMBO
+        self.screen.click(origin[0] + left + width // 2, origin[1] + top + height // 2)
+        self.screen.wait_for_screen(lambda image: self.list_is_open(View(image, origin)), what="the list to open")
+        send_close_request(self.screen.display, int(shown))
+        output, _ = process.communicate(timeout=30)
+        self.assertEqual(process.returncode, 0, output)
 
     def shown_window(self, process):
         """The window the process shows, once it is on the screen: its X id, or its view on Wayland."""

@@ -37,11 +37,11 @@ public:
     }
 
     // Shows the main window and runs the message loop until it is closed; then the windows
-    // are destroyed. Returns the loop's exit status.
+    // and Qt are ended. Returns the loop's exit status.
     int Run();
     void Terminate();
 
-    // The standard error box, for an error that ends start-up.
+    // The standard error box, for an error that ends start-up; then the windows and Qt are ended.
     void ShowException(const std::exception& error);
     // Reports an error that escaped an event handler, once the event being handled is over.
     void HandleException(const String& message);

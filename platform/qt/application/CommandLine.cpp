@@ -1,17 +1,10 @@
 #include "application/CommandLine.h"
 
-#include "application/MemoryLimit.h"
-#include "application/StartMemory.h"
-
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QLatin1String>
-
-#include <signal.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
@@ -19,9 +12,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <optional>
-#include <utility>
-#include <vector>
 
 namespace CommandLine {
 
@@ -80,10 +70,6 @@ constexpr std::array QtOptions{
     QtOption{"qdevel", nullptr, "Accepted and ignored."},
 };
 
-// What to do about a missing display, the same whichever way it is found missing.
-constexpr const char* DisplayAdvice =
-    "Set DISPLAY to a running X server or WAYLAND_DISPLAY to a Wayland compositor.";
-
 // A text as a message quotes it: cut short when long, control characters shown as '?'.
 QString quoted(const QString& text, qsizetype longest = 60) {
     QString shown = text.size() > longest ? text.left(longest - 3) + QStringLiteral("...") : text;
@@ -136,54 +122,57 @@ QString programName(const char* argv0) {
     printAndExit(parser.helpText());
 }
 
-bool hasDisplay() {
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
-}
-
 // The options and variables that name what Qt is to start on.
-Run platformChoice(const QCommandLineParser& parser, QString program) {
-    Run run{std::move(program), {}, false};
+QString platformChoice(const QCommandLineParser& parser) {
+    QStringList tried;
     QString platform;
     if (parser.isSet(QStringLiteral("platform"))) {
         platform = parser.value(QStringLiteral("platform"));
-        run.tried.append(QStringLiteral("-platform %1").arg(quoted(platform)));
-        run.chosen = true;
+        tried.append(QStringLiteral("-platform %1").arg(quoted(platform)));
     } else if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         platform = qEnvironmentVariable("QT_QPA_PLATFORM");
-        run.tried.append(QStringLiteral("QT_QPA_PLATFORM=%1").arg(quoted(platform)));
-        run.chosen = true;
+        tried.append(QStringLiteral("QT_QPA_PLATFORM=%1").arg(quoted(platform)));
     }
     // Only the window systems' platforms connect to a display.
     const bool toDisplay = platform.isEmpty() || platform.startsWith(QLatin1String("xcb")) ||
                            platform.startsWith(QLatin1String("wayland"));
-    if (!toDisplay) {
-        return run;
-    }
-    if (parser.isSet(QStringLiteral("display"))) {
-        run.tried.append(
+    if (toDisplay && parser.isSet(QStringLiteral("display"))) {
+        tried.append(
             QStringLiteral("-display %1").arg(quoted(parser.value(QStringLiteral("display")))));
-        run.chosen = true;
-        return run;
-    }
-    for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-        if (qEnvironmentVariableIsSet(variable)) {
-            run.tried.append(QStringLiteral("%1=%2").arg(QLatin1String(variable),
+    } else if (toDisplay) {
+        for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+            if (!qEnvironmentVariableIsEmpty(variable)) {
+                tried.append(QStringLiteral("%1=%2").arg(QLatin1String(variable),
                                                          quoted(qEnvironmentVariable(variable))));
+            }
         }
     }
-    return run;
+    return tried.join(QLatin1String(", "));
 }
 
-// Under a limit on its memory, Qt's X11 platform can wait for good while it tears down a start
-// that failed for want of memory: on Qt 6.11 at 95 MB of address space it waits for its event
-// thread, and the thread waits for the display. There the start is given this long. Without a
-// limit it is never cut short, since a remote display may be slow to answer.
-constexpr unsigned LimitedStartSeconds = 10;
+// The line that says the window cannot be shown, and with what; the advice only where nothing
+// named a platform or a display.
+QByteArray failureLine(const Run& run, const char* failed) {
+    const QString line = run.tried.isEmpty()
+                             ? QStringLiteral(
+                                   "%1: cannot show the window: %2, and neither DISPLAY nor "
+                                   "WAYLAND_DISPLAY is set. Set DISPLAY to a running X server or "
+                                   "WAYLAND_DISPLAY to a Wayland compositor.\n")
+                                   .arg(run.program, QLatin1String(failed))
+                             : QStringLiteral("%1: cannot show the window: %2 with %3.\n")
+                                   .arg(run.program, QLatin1String(failed), run.tried);
+    return line.toLocal8Bit();
+}
+
+void say(const QByteArray& line) {
+    std::fflush(stdout);
+    std::fputs(line.constData(), stderr);
+    std::fflush(stderr);
+}
 
 // The one PlatformStart under way. Qt's message handler is a plain function, with no place for
-// an object of its own: this is how it finds the start it reports to, set only while Qt starts.
-PlatformStart* underWay = nullptr;
+// an object of its own: this is how it finds the start it reports, set only while Qt starts.
+const PlatformStart* underWay = nullptr;
 
 }  // namespace
 
@@ -231,120 +220,34 @@ Run answer(int argc, char** argv) {
         refuse(program, QStringLiteral("Unexpected argument %1.")
                             .arg(quoted(parser.positionalArguments().first())));
     }
-    Run run = platformChoice(parser, program);
-    if (!hasDisplay() && !run.chosen) {
-        std::fprintf(stderr,
-                     "%s: no display to show the window on: neither DISPLAY nor WAYLAND_DISPLAY is "
-                     "set. %s\n",
-                     qPrintable(program), DisplayAdvice);
-        std::exit(NoDisplayStatus);
-    }
-    return run;
+    return {program, platformChoice(parser)};
 }
 
-PlatformStart::PlatformStart(Run run) : run_(std::move(run)) {
+PlatformStart::PlatformStart(const Run& run)
+    : line_(failureLine(run, "Qt's platform did not start")) {
     underWay = this;
     previous_ = qInstallMessageHandler(&PlatformStart::handle);
-    if (const std::optional<MemoryLimit::Room> room = MemoryLimit::tightest()) {
-        // Written out now: past the time there is nothing the signal may safely make.
-        stalledLine_ = QStringLiteral(
-                           "%1: cannot show the window: Qt's platform did not start "
-                           "with %2 within %3 s, with memory limited to %4 KiB.\n")
-                           .arg(run_.program, tried(), QString::number(LimitedStartSeconds),
-                                QString::number(room->limitKiB))
-                           .toLocal8Bit();
-        struct sigaction stalled {};
-        stalled.sa_handler = &PlatformStart::stalled;
-        sigemptyset(&stalled.sa_mask);
-        if (sigaction(SIGALRM, &stalled, &previousAlarm_) == 0) {
-            alarmSet_ = true;
-            alarm(LimitedStartSeconds);
-        }
-    }
 }
 
 PlatformStart::~PlatformStart() {
-    if (alarmSet_) {
-        alarm(0);
-        sigaction(SIGALRM, &previousAlarm_, nullptr);
-    }
     qInstallMessageHandler(previous_);
     underWay = nullptr;
 }
 
 void PlatformStart::handle(QtMsgType type, const QMessageLogContext& context,
                            const QString& message) {
-    if (underWay == nullptr) {
-        return;
-    }
-    if (type == QtFatalMsg) {
-        // Qt's last word when no platform started says only that, and lists every platform it
-        // has; a platform that failed for a reason of its own says it here.
-        const QString first = message.section(QLatin1Char('\n'), 0, 0).trimmed();
-        if (!first.startsWith(QLatin1String("This application failed to start"))) {
-            underWay->reasons_.append(first);
-        }
-        underWay->fail();
-    }
-    if (type != QtDebugMsg && type != QtInfoMsg) {
-        underWay->reasons_.append(message.trimmed());
-    }
-    // Short of memory, Qt carries on without a thread it cannot create: the one that reads the
-    // window system's events, or the screen readers' bus connection, which then waits for it for
-    // good. The window would never show. Nor does it where a system call ran out of memory.
-    if (message.startsWith(QLatin1String("QThread::start: Thread creation error")) ||
-        (type != QtDebugMsg && type != QtInfoMsg && StartMemory::saysOutOfMemory(message))) {
-        underWay->fail();
-    }
     underWay->previous_(type, context, message);
-}
-
-void PlatformStart::requireStarted() const {
-    if (QGuiApplication::primaryScreen() == nullptr) {
-        fail();
+    if (type == QtFatalMsg) {
+        say(underWay->line_);
+        // Qt would abort here: it has given up half-way through its own start, and nothing of it
+        // can be run down any more, by the exit handlers or otherwise.
+        std::_Exit(NoDisplayStatus);
     }
 }
 
-void PlatformStart::stalled(int /*signal*/) {
-    if (underWay != nullptr) {
-        const QByteArray& line = underWay->stalledLine_;
-        [[maybe_unused]] const ssize_t written =
-            write(STDERR_FILENO, line.constData(), static_cast<size_t>(line.size()));
-    }
-    _exit(NoDisplayStatus);
-}
-
-QString PlatformStart::tried() const {
-    return run_.tried.isEmpty() ? QStringLiteral("Qt's default platform")
-                                : run_.tried.join(QLatin1String(", "));
-}
-
-void PlatformStart::fail() const {
-    // Qt's first reason and its last two: in between, a platform plugin after another that could
-    // not load says the same again.
-    QStringList said = reasons_;
-    if (said.size() > 3) {
-        said = QStringList{said.first(), QStringLiteral("...")} + said.mid(said.size() - 2);
-    }
-    for (QString& reason : said) {
-        reason = reason.left(200);
-    }
-    const QString reasons =
-        said.isEmpty() ? QString() : QStringLiteral(": %1").arg(said.join(QLatin1String("; ")));
-    // The advice only where the display was not found, not where Qt failed for another reason.
-    const bool displayMissing =
-        reasons_.isEmpty() ||
-        std::any_of(reasons_.begin(), reasons_.end(), [](const QString& reason) {
-            return reason.contains(QLatin1String("could not connect"), Qt::CaseInsensitive);
-        });
-    const QString advice = run_.chosen || !displayMissing
-                               ? QString()
-                               : QLatin1Char(' ') + QLatin1String(DisplayAdvice);
-    std::fprintf(stderr, "%s: cannot show the window: Qt's platform did not start with %s%s.%s\n",
-                 qPrintable(run_.program), qPrintable(tried()), qPrintable(reasons),
-                 qPrintable(advice));
-    std::fflush(stderr);
-    std::_Exit(NoDisplayStatus);
+void exitForNoScreen(const Run& run) {
+    say(failureLine(run, "Qt's platform found no screen"));
+    std::exit(NoDisplayStatus);
 }
 
 }  // namespace CommandLine

@@ -26,8 +26,21 @@ QImage readPicture(const shared::Setting& setting) {
     if (image.isNull()) {
         setting.where.fail("the picture '" + name + "' is missing or unreadable");
     }
-    image.setAlphaChannel(
-        image.createMaskFromColor(shared::StripMaskColor.rgb() | 0xFF000000U, Qt::MaskOutColor));
+    const QRgb maskColor = shared::StripMaskColor.rgb() | 0xFF000000U;
+    if (image.colorCount() == 0) {
+        image.setAlphaChannel(image.createMaskFromColor(maskColor, Qt::MaskOutColor));
+        return image;
+    }
+    // The program's pictures are palettised: the mask colour's entry is made transparent rather
+    // than painted over, since painting a picture of this size may ask Qt for threads, which a
+    // process short of address space cannot make and Qt then waits for.
+    QList<QRgb> colors = image.colorTable();
+    for (QRgb& color : colors) {
+        if (color == maskColor) {
+            color = qRgba(0, 0, 0, 0);
+        }
+    }
+    image.setColorTable(colors);
     return image;
 }
 

@@ -132,10 +132,10 @@ public:
         return QAccessibleWidget::localizedActionDescription(action);
     }
 
-    // The key screen readers announce with the action: the one Qt's own combo box names, so that
-    // the list sounds the same whichever Qt serves it.
+    // The key screen readers announce with either action: the one Qt's own combo box names, so
+    // that the list sounds the same whichever Qt serves it.
     QStringList keyBindingsForAction(const QString& action) const override {
-        if (action == showMenuAction()) {
+        if (action == showMenuAction() || action == pressAction()) {
             return {QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText)};
         }
         return QAccessibleWidget::keyBindingsForAction(action);
