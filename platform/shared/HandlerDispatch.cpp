@@ -20,6 +20,8 @@ void ReportHandlerError(const String& message) {
     if (const THandlerErrorReporter& reporter = installedReporter()) {
         reporter(message);
     } else {
-        std::fprintf(stderr, "%s\n", message.toUtf8().c_str());
+        // Put, not printed: mingw-w64's own formatted printing would bring C runtime locks into
+        // the Windows executables, which need none.
+        std::fputs((message.toUtf8() + "\n").c_str(), stderr);
     }
 }

@@ -7,22 +7,6 @@
 #include <algorithm>
 #include <new>
 
-namespace {
-
-// This layer's pixels: 32 bits, rows from the top.
-BITMAPINFO pixelFormat(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
-}
-
-}  // namespace
-
 TBitmap::TBitmap() : impl_(std::make_unique<Impl>()) {}
 TBitmap::TBitmap(const TBitmap& other)
     : TObject(other), impl_(std::make_unique<Impl>(*other.impl_)) {}
@@ -81,7 +65,7 @@ void TBitmap::Impl::setSize(int width, int height) {
     if (width == 0 || height == 0) {
         return;
     }
-    const BITMAPINFO info = pixelFormat(width, height);
+    const BITMAPINFO info = PixelFormat(width, height);
     void* bits = nullptr;
     HBITMAP handle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (handle == nullptr) {
@@ -104,7 +88,7 @@ bool TBitmap::Impl::LoadFromResourceName(const String& name) {
         return false;
     }
     setSize(stored.bmWidth, stored.bmHeight);
-    BITMAPINFO wanted = pixelFormat(width_, height_);
+    BITMAPINFO wanted = PixelFormat(width_, height_);
     const MemoryDC dc;
     if (GetDIBits(dc.get(), loaded.get(), 0, static_cast<UINT>(height_), pixels_, &wanted,
                   DIB_RGB_COLORS) != height_) {

@@ -72,13 +72,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
             part[static_cast<std::size_t>(y) * width + x] = pixel == keyRgb ? brushRgb : pixel;
         }
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = PixelFormat(width, height);
     // Pixels are copied as they are, never blended, at any scale.
     const int previousMode = SetStretchBltMode(target, COLORONCOLOR);
     StretchDIBits(target, dest.Left, dest.Top, dest.Width(), dest.Height(), 0, 0, width, height,
