@@ -80,12 +80,11 @@ constexpr uint FillWorkerStack = 256 * 1024;
 void readyForWindows(TApplication& application) {
     // Qt's raster engine hands the larger fills to the global thread pool and waits for them; a
     // worker the system cannot make, as with little address space, is waited for forever. One
-    // worker, made now and kept, serves every such fill; a fill needs little stack.
+    // worker, made at the first such fill and kept, serves every one; a fill needs little stack.
     QThreadPool* pool = QThreadPool::globalInstance();
     pool->setMaxThreadCount(1);
     pool->setExpiryTimeout(-1);
     pool->setStackSize(FillWorkerStack);
-    pool->start([] {});
     SetHandlerErrorReporter(
         [&application](const String& message) { application.HandleException(message); });
     // Window managers and docks match the window to the program's desktop entry by this name.
