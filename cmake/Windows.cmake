@@ -18,11 +18,7 @@ add_link_options(-Wl,--file-alignment,4096)
 
 set(PICTURELIST_WIN32_SOURCES
     platform/win32/WinApi.h
-    platform/win32/core/Dispatch.cpp platform/win32/core/Dispatch.h
-    platform/win32/core/Events.h
-    platform/win32/core/Exception.h
-    platform/win32/core/Object.h
-    platform/win32/core/String.cpp platform/win32/core/String.h
+    platform/win32/core/TextConversion.cpp
     platform/win32/graphics/Bitmap.cpp platform/win32/graphics/Bitmap.h
     platform/win32/graphics/Canvas.cpp platform/win32/graphics/Canvas.h
     platform/win32/graphics/Fonts.cpp platform/win32/graphics/Fonts.h
@@ -30,13 +26,12 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/graphics/SystemColors.cpp platform/win32/graphics/SystemColors.h
     platform/win32/widgets/WindowClass.cpp platform/win32/widgets/WindowClass.h
     platform/win32/widgets/WinControl.cpp platform/win32/widgets/WinControl.h
-    platform/win32/widgets/Strings.h
     platform/win32/widgets/ComboBox.cpp platform/win32/widgets/ComboBox.h
     platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
     platform/win32/widgets/Forms.cpp platform/win32/widgets/Forms.h
+    platform/win32/definition/Resources.cpp platform/win32/definition/Resources.h
+    platform/win32/definition/FormLoader.cpp platform/win32/definition/FormLoader.h
     platform/win32/application/CloseKey.cpp platform/win32/application/CloseKey.h
-    platform/win32/application/Resources.cpp platform/win32/application/Resources.h
-    platform/win32/application/FormLoader.cpp platform/win32/application/FormLoader.h
     platform/win32/application/Application.cpp platform/win32/application/Application.h)
 
 add_subdirectory(platform/shared)

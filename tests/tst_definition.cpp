@@ -1,5 +1,6 @@
 // A faulty window definition stops the window from being built, with one clear message that
 // names the entry at fault.
+#include "DefinitionFaults.h"
 #include "FormFixture.h"
 #include "definition/ComponentFactory.h"
 #include "shared/ComponentClasses.h"
@@ -44,6 +45,21 @@ Mutation withEvent(const QString& component, const QString& key, const QJsonValu
         events[key] = value;
         object[QLatin1String("events")] = events;
     });
+}
+
+// The program's own definition with the fault's one change.
+QByteArray edited(const DefinitionFault& fault) {
+    QFile file(QStringLiteral(":/forms/TForm1.json"));
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("the program carries no window definition");
+    }
+    QByteArray definition = file.readAll();
+    const QByteArray from(fault.from);
+    const qsizetype at = definition.indexOf(from);
+    if (at < 0) {
+        qFatal("the definition has no '%s'", fault.from);
+    }
+    return definition.replace(at, from.size(), QByteArray(fault.to));
 }
 
 QByteArray mutated(const Mutation& mutation) {
@@ -114,6 +130,11 @@ void DefinitionTest::faultyDefinition_data() {
     QTest::addColumn<QByteArray>("definition");
     QTest::addColumn<QString>("message");
 
+    // The faults both platforms refuse alike, then those of this layer's own reading.
+    for (const DefinitionFault& fault : DefinitionFaults) {
+        QTest::newRow(fault.what) << edited(fault) << QString::fromUtf8(fault.message);
+    }
+
     QTest::newRow("not JSON") << QByteArray("{\"class\": ") << "not valid JSON at offset";
     QTest::newRow("not an object") << QByteArray("[]") << "expected an object at the top";
     QTest::newRow("another window")
@@ -122,26 +143,11 @@ void DefinitionTest::faultyDefinition_data() {
     QTest::newRow("unknown entry")
         << mutated([](QJsonObject& root) { root[QLatin1String("menu")] = 1; })
         << "unknown entry 'menu'";
-    QTest::newRow("unknown class") << mutated(onComponent("Image1", [](QJsonObject& c) {
-        c[QLatin1String("class")] = "TButton";
-    })) << "component 'Image1': unknown class TButton";
-    QTest::newRow("unknown setting") << mutated(withSetting("Image1", "Stretch", true))
-                                     << "component 'Image1', 'Stretch': TImage has no such setting";
-    QTest::newRow("Qt's own property")
-        << mutated(withSetting("Image1", "visible", false))
-        << "component 'Image1', 'visible': TImage has no such setting";
-    QTest::newRow("text for a number")
-        << mutated(withSetting("ComboBox1", "ItemHeight", "16"))
-        << "'ItemHeight': expected a whole number, found the text \"16\"";
     QTest::newRow("fraction for a number")
         << mutated(withSetting("ComboBox1", "ItemIndex", 0.5))
         << "'ItemIndex': expected a whole number, found the number 0.5";
     QTest::newRow("number for a text") << mutated(withSetting("Label1", "Caption", 7))
                                        << "'Caption': expected a text, found the number 7";
-    QTest::newRow("unknown style") << mutated(withSetting("ComboBox1", "Style", "csSimple"))
-                                   << "'Style': the text \"csSimple\" is not a TComboBoxStyle";
-    QTest::newRow("zero item height") << mutated(withSetting("ComboBox1", "ItemHeight", 0))
-                                      << "'ItemHeight': Invalid item height 0";
     QTest::newRow("negative size") << mutated(withSetting("Image1", "Width", -5))
                                    << "'Width': a size must be between 0 and 100000";
     QTest::newRow("unknown colour") << mutated([](QJsonObject& root) {
@@ -170,26 +176,6 @@ void DefinitionTest::faultyDefinition_data() {
     QTest::newRow("unknown handler")
         << mutated(withEvent("ComboBox1", "OnDrawItem", "ComboBox1Paint"))
         << "TForm1 has no handler void ComboBox1Paint(TWinControl*,int,TRect,TOwnerDrawState)";
-    QTest::newRow("handler of another kind") << mutated([](QJsonObject& root) {
-        root[QLatin1String("events")] = QJsonObject{{"OnShow", "ComboBox1DrawItem"}};
-    }) << "'OnShow': TForm1 has no handler void ComboBox1DrawItem(TObject*)";
-    QTest::newRow("unknown event") << mutated(withEvent("Image1", "OnClick", "FormShow"))
-                                   << "component 'Image1', 'OnClick': TImage has no such event";
-    QTest::newRow("event as a setting")
-        << mutated(withSetting("ComboBox1", "OnDrawItem", "ComboBox1DrawItem"))
-        << "'OnDrawItem': TComboBox has no such setting";
-    QTest::newRow("component of another class for a field")
-        << mutated(onComponent("Label1",
-                               [](QJsonObject& c) {
-                                   c[QLatin1String("class")] = "TImage";
-                                   c[QLatin1String("properties")] = QJsonObject();
-                               }))
-        << "component 'Label1': is a TImage, but the form's field of that name is a TLabel*";
-    QTest::newRow("missing component") << mutated([](QJsonObject& root) {
-        QJsonArray components = root[QLatin1String("components")].toArray();
-        components.removeAt(3);
-        root[QLatin1String("components")] = components;
-    }) << "no component for the form's field 'Label1'";
     QTest::newRow("two components of one name") << mutated([](QJsonObject& root) {
         QJsonArray components = root[QLatin1String("components")].toArray();
         components.append(components.at(0));
@@ -216,7 +202,7 @@ void DefinitionTest::faultyDefinition() {
         LoadForm(form, definition);
         QFAIL("the definition was accepted");
     } catch (const EFormDefinitionError& error) {
-        const QString text = error.Message();
+        const QString text = ToQString(error.Message());
         QVERIFY2(text.startsWith(QStringLiteral("window definition of TForm1")), qPrintable(text));
         QVERIFY2(text.contains(message), qPrintable(text));
     }

@@ -77,12 +77,12 @@ void EntriesTest::emptyPictureGivesNoWidth() {
 }
 
 void EntriesTest::keyColorShowsTheBrushOfItsPass() {
-    QImage withKey = ItemBitmap->image();
+    QImage withKey = ItemBitmap->impl().image();
     withKey.setPixel(3, 5, qRgb(255, 0, 0));
-    ItemBitmap->setImage(withKey);
-    QImage openWithKey = SelectedBitmap->image();
+    ItemBitmap->impl().setImage(withKey);
+    QImage openWithKey = SelectedBitmap->impl().image();
     openWithKey.setPixel(4, 6, qRgb(255, 0, 0));
-    SelectedBitmap->setImage(openWithKey);
+    SelectedBitmap->impl().setImage(openWithKey);
 
     QCOMPARE(paintEntry(form->ComboBox1, 0, 16, 0).pixel(3, 5), color(clWindow));
     // The second pass copies with the window-coloured brush the first pass left behind.
@@ -92,12 +92,12 @@ void EntriesTest::keyColorShowsTheBrushOfItsPass() {
     QImage image(16, 16, QImage::Format_RGB32);
     QPainter painter(&image);
     TCanvas canvas;
-    canvas.bind(&painter, form->ComboBox1->palette());
+    canvas.impl().bind(&painter, form->ComboBox1->palette());
     canvas.Brush.Color = clHighlight;
     canvas.BrushCopy(Bounds(0, 0, 16, 16), ItemBitmap.get(), Bounds(0, 0, 16, 16), clRed);
-    canvas.unbind();
+    canvas.impl().unbind();
     QCOMPARE(image.pixel(3, 5), color(clHighlight));
-    QCOMPARE(image.pixel(0, 0), ItemBitmap->image().pixel(0, 0));
+    QCOMPARE(image.pixel(0, 0), ItemBitmap->impl().image().pixel(0, 0));
 }
 
 void EntriesTest::focusFrameIsDottedAroundTheEntry() {
@@ -133,7 +133,7 @@ void EntriesTest::fieldFollowsFocus() {
     for (int y = 0; y < 16; ++y) {
         for (int x = 1; x < 15; ++x) {
             if (y > 0 && y < 15) {  // inside the focus frame
-                QCOMPARE(shown.pixel(x, y), SelectedBitmap->image().pixel(x, y));
+                QCOMPARE(shown.pixel(x, y), SelectedBitmap->impl().image().pixel(x, y));
             }
         }
     }
@@ -142,7 +142,7 @@ void EntriesTest::fieldFollowsFocus() {
     combo->clearFocus();
     QTRY_VERIFY(!combo->hasFocus());
     shown = grabImage(combo).copy(field);
-    QCOMPARE(shown.copy(0, 0, 16, 16), ItemBitmap->image());
+    QCOMPARE(shown.copy(0, 0, 16, 16), ItemBitmap->impl().image());
     QVERIFY(findColor(shown, qRgb(0, 0, 0), Text).count > 10);
     QCOMPARE(findColor(shown, qRgb(0, 0, 255), 0).count, 0);
 
@@ -171,10 +171,10 @@ void EntriesTest::measuring() {
     QCOMPARE(measure(-1), 16);
     QCOMPARE(measure(10), 16);
     // An entry is measured while it is appended, before its object is attached.
-    combo->Items().AddObject(QStringLiteral("10"), ItemBitmap.get());
+    combo->Items().AddObject("10", ItemBitmap.get());
     QCOMPARE(combo->itemHeightAt(10), 23);
     QCOMPARE(measure(10), 44);
-    combo->Items().Add(QStringLiteral("11"));
+    combo->Items().Add("11");
     QCOMPARE(measure(11), 23);
 
     ListReady = false;
@@ -193,9 +193,9 @@ void EntriesTest::listFaceIsTheFirstInstalledSubstitute() {
     const auto first = std::find_if(substitutes.begin(), substitutes.end(),
                                     [&](const QString& face) { return installed.contains(face); });
     TFont font;
-    font.Name = QStringLiteral("宋体");
+    font.Name = "宋体";
     font.SetSize(9);
-    const QFontInfo used(font.toQFont());
+    const QFontInfo used(ToQFont(font));
     QCOMPARE(used.pixelSize(), 12);
     if (first != substitutes.end()) {
         QCOMPARE(used.family().toLower(), *first);
@@ -235,7 +235,7 @@ void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
         const QRect rect = view->visualRect(view->model()->index(row, 0));
         const QImage folder = rows.copy(rect.left() + 1, rect.top() + 1, 14, 14);
         const TBitmap& expected = row == 3 ? *SelectedBitmap : *ItemBitmap;
-        QCOMPARE(folder, expected.image().copy(1, 1, 14, 14));
+        QCOMPARE(folder, expected.impl().image().copy(1, 1, 14, 14));
         const QRgb strip = rows.pixel(rect.left() + PictureWidth + 2, rect.top() + 8);
         QCOMPARE(strip, color(row == 3 ? clHighlight : clWindow));
         const QImage text = rows.copy(rect.left() + Text, rect.top() + 1, 20, 14);
@@ -246,7 +246,7 @@ void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row3.center());
     QTRY_VERIFY(!view->isVisible());
     QCOMPARE(combo->ItemIndex(), 3);
-    QCOMPARE(combo->Text(), QStringLiteral("3"));
+    QCOMPARE(ToQString(combo->Text()), QStringLiteral("3"));
 }
 
 // Typing on the closed field makes Qt build the drop-down's list before it has ever opened; the
@@ -264,7 +264,7 @@ void EntriesTest::listBuiltBeforeItFirstOpensIsOwnerDrawn() {
         const QRect rect = view->visualRect(view->model()->index(row, 0));
         const TBitmap& expected = row == 7 ? *SelectedBitmap : *ItemBitmap;
         QCOMPARE(rows.copy(rect.left() + 1, rect.top() + 1, 14, 14),
-                 expected.image().copy(1, 1, 14, 14));
+                 expected.impl().image().copy(1, 1, 14, 14));
     }
     combo->hidePopup();
 }

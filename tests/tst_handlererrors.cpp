@@ -16,7 +16,7 @@ public:
 
     void FailingShow(TObject* /*Sender*/) {
         ++shows;
-        throw Exception(QStringLiteral("the list could not be filled"));
+        throw Exception("the list could not be filled");
     }
     void FailingDraw(TWinControl* /*Control*/, int /*Index*/, TRect /*Rect*/,
                      TOwnerDrawState /*State*/) {
@@ -97,7 +97,7 @@ void HandlerErrorsTest::handlerErrorsAreReportedAndTheLoopGoesOn() {
     QCOMPARE(takeErrorBox(), QStringLiteral("the list could not be filled"));
 
     // Measuring fails: the entry keeps the preset height.
-    const int added = form.ComboBox1->Items().Add(QStringLiteral("a"));
+    const int added = form.ComboBox1->Items().Add("a");
     QCOMPARE(form.ComboBox1->itemHeightAt(added), 16);
     QCOMPARE(takeErrorBox(), QStringLiteral("Unknown error"));
 
@@ -113,7 +113,7 @@ void HandlerErrorsTest::handlerErrorsAreReportedAndTheLoopGoesOn() {
 
     // The window still answers.
     form.ComboBox1->setFocus();
-    form.ComboBox1->Items().Add(QStringLiteral("b"));
+    form.ComboBox1->Items().Add("b");
     takeErrorBox();
     QTest::keyClick(form.ComboBox1, Qt::Key_Down);
     QCOMPARE(form.ComboBox1->ItemIndex(), 1);

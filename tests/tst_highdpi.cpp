@@ -70,7 +70,7 @@ void HighDpiTest::picturesStaySharp() {
     QFETCH(QString, box);
     const auto form = showForm();
     auto* image = form->findChild<TImage*>(box);
-    const QImage source = image->Picture().Bitmap().image();
+    const QImage source = image->Picture().Bitmap().impl().image();
     const QImage shown = grabImage(image);
     const QSize covered = (QSizeF(std::min(source.width(), image->width()),
                                   std::min(source.height(), image->height())) *
@@ -109,7 +109,7 @@ void HighDpiTest::entryColumnsHoldInIndependentPixels() {
     const QRgb window = ResolveColor(clWindow, form->ComboBox1->palette()).rgb();
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 2 * PictureWidth; ++x) {
-            QCOMPARE(row.pixel(x, y), SelectedBitmap->image().pixel(x / 2, y / 2));
+            QCOMPARE(row.pixel(x, y), SelectedBitmap->impl().image().pixel(x / 2, y / 2));
         }
         for (int x = 2 * PictureWidth; x < 2 * TextArea; ++x) {
             QCOMPARE(row.pixel(x, y), highlight);

@@ -72,7 +72,8 @@ void ImageListTest::imageListKeepsItsSizeWhileHoldingPictures() {
     list.GetBitmap(1, &bitmap);
     QVERIFY(refused);
     QCOMPARE(QSize(list.Width(), list.Height()), QSize(16, 16));
-    QCOMPARE(bitmap.image(), strip.copy(16, 0, 16, 16).convertToFormat(QImage::Format_RGB32));
+    QCOMPARE(bitmap.impl().image(),
+             strip.copy(16, 0, 16, 16).convertToFormat(QImage::Format_RGB32));
 
     // Emptied, the list takes a new size and pictures of it.
     list.setStrip(QImage());

@@ -148,7 +148,7 @@ void SchemesTest::textReadsOnEveryScheme() {
         }
         // The pictures stay as fetched, on white; the strip keeps the scheme's highlight.
         const TBitmap& picture = look.selected ? *SelectedBitmap : *ItemBitmap;
-        QCOMPARE(inner.copy(1, 0, 14, 14), picture.image().copy(1, 1, 14, 14));
+        QCOMPARE(inner.copy(1, 0, 14, 14), picture.impl().image().copy(1, 1, 14, 14));
         QCOMPARE(inner.pixel(EntryColumns::PictureWidth + 2, 7),
                  look.selected ? scheme.highlight.rgb() : base);
     }

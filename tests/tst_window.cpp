@@ -43,7 +43,7 @@ void WindowTest::windowSettings() {
     QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, 544, 375));
     QCOMPARE(form->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Window));
-    QCOMPARE(form->formFont().Name, QStringLiteral("MS Sans Serif"));
+    QCOMPARE(ToQString(form->formFont().Name), QStringLiteral("MS Sans Serif"));
     QCOMPARE(form->font().pixelSize(), 11);
     // The window asks Qt for the installed face Qt itself would take for the definition's.
     QCOMPARE(QFontInfo(form->font()).family(),
@@ -95,7 +95,7 @@ void WindowTest::componentGeometry() {
 
 void WindowTest::captionText() {
     const auto form = showForm();
-    const QString caption = form->Label1->Caption();
+    const QString caption = ToQString(form->Label1->Caption());
     QCOMPARE(caption, QStringLiteral("偶本意要做这样：——————》"));
     QCOMPARE(caption.size(), 15);
     QCOMPARE(caption.at(7), QChar(0xFF1A));
@@ -110,7 +110,7 @@ void WindowTest::captionText() {
 // the empty box a face shows for a character it lacks.
 void WindowTest::captionGlyphsAreRendered() {
     const auto form = showForm();
-    QTextLayout layout(form->Label1->Caption(), form->Label1->font());
+    QTextLayout layout(ToQString(form->Label1->Caption()), form->Label1->font());
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
@@ -129,12 +129,12 @@ void WindowTest::listAfterShow() {
     TComboBox* combo = form->ComboBox1;
     QCOMPARE(combo->Items().Count(), 10);
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(combo->Items().Strings(i), QString::number(i));
+        QCOMPARE(ToQString(combo->Items().Strings(i)), QString::number(i));
         QCOMPARE(combo->Items().Objects(i), ItemBitmap.get());
         QCOMPARE(combo->itemHeightAt(i), 16);
     }
     QCOMPARE(combo->ItemIndex(), -1);
-    QCOMPARE(combo->Text(), QString());
+    QCOMPARE(ToQString(combo->Text()), QString());
     QCOMPARE(ItemBitmap->Width(), 16);
     QCOMPARE(SelectedBitmap->Height(), 16);
 }

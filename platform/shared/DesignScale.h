@@ -1,7 +1,7 @@
 // How a definition made at one screen resolution is laid out on the screen the program runs on.
 #pragma once
 
-#include "shared/Geometry.h"
+#include "Geometry.h"
 
 #include <cstdlib>
 

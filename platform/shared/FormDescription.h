@@ -4,10 +4,10 @@
 // a layer builds the window from the description without reading JSON itself.
 #pragma once
 
-#include "shared/ColorValue.h"
+#include "Colors.h"
+#include "DrawingTools.h"
 #include "shared/ComponentClasses.h"
 #include "shared/DefinitionFaults.h"
-#include "shared/DrawingTools.h"
 
 #include <optional>
 #include <string>
@@ -29,6 +29,25 @@ struct FontSetting {
 
     bool operator==(const FontSetting&) const = default;
 };
+
+// The font a definition's font setting gives, over the font it starts from; its height as the
+// design gives it.
+inline TFont FontFrom(const FontSetting& setting, TFont font = {}) {
+    if (setting.name) {
+        font.Name = String::fromUtf8(*setting.name);
+    }
+    if (setting.height) {
+        font.SetHeight(*setting.height);
+    }
+    if (setting.color) {
+        font.Color = *setting.color;
+    }
+    if (setting.charset) {
+        font.Charset = *setting.charset;
+    }
+    font.Style = setting.style;
+    return font;
+}
 
 inline constexpr int LargestFontHeight = 1000;
 

@@ -1,7 +1,10 @@
-// The boundary between the class library and the program's event handlers, for a layer whose
-// text is Text: handlers run so that nothing they raise unwinds into the platform's event
-// processing, and what they raise goes to the reporter the application installs.
+// The boundary between the class library and the program's event handlers: handlers run so that
+// nothing they raise unwinds into the platform's event processing (Qt's, or a window procedure
+// that Windows calls from C code that cannot pass it on), and what they raise goes to the
+// reporter the application installs.
 #pragma once
+
+#include "Text.h"
 
 #include <exception>
 #include <functional>
@@ -13,32 +16,6 @@ namespace shared {
 // What a handler that ran out of memory is reported as. A reporter shows it in a line alone: where
 // memory has run out there is none for an error box, and making one would fail in the platform.
 inline constexpr const char* OutOfMemory = "Not enough memory";
-
-template <class Text>
-class HandlerErrors {
-public:
-    using Reporter = std::function<void(const Text& message)>;
-
-    static void setReporter(Reporter reporter) { installed() = std::move(reporter); }
-
-    // Hands the message to the installed reporter or, while none is installed, to fallback.
-    template <class Fallback>
-    static void report(const Text& message, Fallback&& fallback) {
-        if (const Reporter& reporter = installed()) {
-            reporter(message);
-        } else {
-            std::forward<Fallback>(fallback)(message);
-        }
-    }
-
-private:
-    // Made on first use, so that installing it never depends on the order of static
-    // construction.
-    static Reporter& installed() {
-        static Reporter reporter;
-        return reporter;
-    }
-};
 
 // Runs the handler; an error it raises is handed to report as UTF-8 text.
 template <class Handler, class Report>
@@ -55,3 +32,18 @@ void Dispatch(Handler&& handler, Report&& report) {
 }
 
 }  // namespace shared
+
+// Takes an error that escaped an event handler. The application installs its error box here when
+// it starts; until then such an error goes to standard error only.
+using THandlerErrorReporter = std::function<void(const String& message)>;
+void SetHandlerErrorReporter(THandlerErrorReporter reporter);
+
+// Hands an error that escaped an event handler to the installed reporter.
+void ReportHandlerError(const String& message);
+
+// Runs an event handler; an error it raises is reported, never passed on.
+template <class Handler>
+void Dispatch(Handler&& handler) {
+    shared::Dispatch(std::forward<Handler>(handler),
+                     [](const char* message) { ReportHandlerError(String::fromUtf8(message)); });
+}

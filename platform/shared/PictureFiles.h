@@ -4,7 +4,7 @@
 // mask from that colour.
 #pragma once
 
-#include "shared/ColorValue.h"
+#include "Colors.h"
 
 namespace shared {
 

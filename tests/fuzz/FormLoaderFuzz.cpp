@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         LoadForm(form, definition);
     } catch (const EFormDefinitionError& error) {
-        if (!error.Message().startsWith(QLatin1String("window definition of TForm1"))) {
+        if (!ToQString(error.Message()).startsWith(QLatin1String("window definition of TForm1"))) {
             contractBroken("a rejection that does not name the window", error.what());
         }
     } catch (const std::exception& error) {

@@ -1,9 +1,10 @@
 // A form's publication: its fields take only components of their class, and its handlers are
 // found by name and by the event's parameters together.
-#include "shared/EventSignatures.h"
 #include "shared/Publication.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -15,7 +16,12 @@ struct Form : Object {};
 struct ComboBox : Control {};
 struct Label : Control {};
 
-using Events = EventSignatures<Object, Control>;
+// The event types as the class library names them, over this test's own classes.
+struct Events {
+    using Notify = std::function<void(Object* Sender)>;
+    using MeasureItem = std::function<void(Control* Control, int Index, int& Height)>;
+    using DrawItem = std::function<void(Control* Control, int Index)>;
+};
 using Publication = shared::Publication<Form, Object>;
 
 struct TestForm : Form {

@@ -292,8 +292,10 @@ private:
         check(combo_->Items().Count() == EntryCount,
               QStringLiteral("%1 entries").arg(combo_->Items().Count()));
         for (int i = 0; i < EntryCount; ++i) {
-            check(combo_->Items().Strings(i) == QString::number(i),
-                  QStringLiteral("entry %1 reads '%2'").arg(i).arg(combo_->Items().Strings(i)));
+            check(ToQString(combo_->Items().Strings(i)) == QString::number(i),
+                  QStringLiteral("entry %1 reads '%2'")
+                      .arg(i)
+                      .arg(ToQString(combo_->Items().Strings(i))));
             check(combo_->Items().Objects(i) == ItemBitmap.get(),
                   QStringLiteral("entry %1 does not carry ItemBitmap").arg(i));
         }

@@ -128,7 +128,7 @@ inline std::optional<QString> checkEntryLayout(const QImage& row, const TBitmap&
     for (int y = 0; y < row.height(); ++y) {
         for (int x = 0; x < textArea; ++x) {
             const bool onPicture = x < picture.Width() && y < picture.Height();
-            const QRgb expected = onPicture ? picture.image().pixel(x, y) : fill;
+            const QRgb expected = onPicture ? picture.impl().image().pixel(x, y) : fill;
             if (row.pixel(x, y) != expected) {
                 return fail(x, y, onPicture ? "not the picture" : "not the fill colour");
             }

@@ -14,13 +14,13 @@ public:
         : dc_(CreateCompatibleDC(nullptr)) {
         bitmap_.SetSize(width, height);
         for (int i = 0; i < width * height; ++i) {
-            bitmap_.pixels()[i] = fill;
+            bitmap_.impl().pixels()[i] = fill;
         }
-        previous_ = SelectObject(dc_, bitmap_.handle());
-        canvas.bind(dc_);
+        previous_ = SelectObject(dc_, bitmap_.impl().handle());
+        canvas.impl().bind(dc_);
     }
     ~Surface() {
-        canvas.unbind();
+        canvas.impl().unbind();
         SelectObject(dc_, previous_);
         DeleteDC(dc_);
     }
@@ -30,7 +30,7 @@ public:
     // 0x00rrggbb, once GDI has finished drawing.
     std::uint32_t at(int x, int y) const {
         GdiFlush();
-        return bitmap_.pixel(x, y);
+        return bitmap_.impl().pixel(x, y);
     }
     HDC dc() const { return dc_; }
 

@@ -1,9 +1,9 @@
 // The canvas over a device context: what each drawing operation leaves in the pixels.
 #include "Surface.h"
 
-#include "core/Exception.h"
+#include "Geometry.h"
+#include "Objects.h"
 #include "graphics/Fonts.h"
-#include "shared/Geometry.h"
 
 #include <algorithm>
 
@@ -38,7 +38,7 @@ TEST(Canvas, BrushCopyPaintsTheKeyColourInTheBrushAndCopiesTheRestUnscaled) {
     TBitmap picture;
     picture.SetSize(3, 2);
     const std::uint32_t pixels[] = {Red, Green, 0x123456U, Blue, Red, 0xFEFFFFU};
-    std::copy(std::begin(pixels), std::end(pixels), picture.pixels());
+    std::copy(std::begin(pixels), std::end(pixels), picture.impl().pixels());
 
     Surface surface(8, 8);
     surface.canvas.Brush.Color = TColor::Rgb(0, 0, 0x40);
@@ -58,7 +58,7 @@ TEST(Canvas, BrushCopyOfAPartOrOfNothing) {
     TBitmap picture;
     picture.SetSize(4, 1);
     const std::uint32_t pixels[] = {Red, Green, Blue, 0x111111U};
-    std::copy(std::begin(pixels), std::end(pixels), picture.pixels());
+    std::copy(std::begin(pixels), std::end(pixels), picture.impl().pixels());
     Surface surface(4, 1);
     surface.canvas.BrushCopy(Bounds(0, 0, 2, 1), &picture, Bounds(1, 0, 2, 1), clRed);
     EXPECT_EQ(surface.at(0, 0), Green);

@@ -2,7 +2,7 @@
 #include "graphics/Bitmap.h"
 #include "widgets/Controls.h"
 
-#include "core/Exception.h"
+#include "Objects.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,7 @@ struct Strip {
         for (int y = 0; y < 2; ++y) {
             for (int x = 0; x < 8; ++x) {
                 const bool opaque = (x < 4 && (x > 0 || y > 0)) || (x == 7 && y == 1);
-                bitmap.pixels()[y * 8 + x] =
+                bitmap.impl().pixels()[y * 8 + x] =
                     opaque ? 0x100000U * (x + 1) + 0x10U * (y + 1) : MaskColor.rgb();
             }
         }
@@ -38,15 +38,15 @@ TEST(ImageList, GetBitmapDrawsThePictureThroughItsMaskOntoWhite) {
     list.GetBitmap(0, &first);
     ASSERT_EQ(first.Width(), 4);
     ASSERT_EQ(first.Height(), 2);
-    EXPECT_EQ(first.pixel(0, 0), 0xFFFFFFU) << "masked: stays white";
-    EXPECT_EQ(first.pixel(1, 0), strip.bitmap.pixel(1, 0));
-    EXPECT_EQ(first.pixel(3, 1), strip.bitmap.pixel(3, 1));
+    EXPECT_EQ(first.impl().pixel(0, 0), 0xFFFFFFU) << "masked: stays white";
+    EXPECT_EQ(first.impl().pixel(1, 0), strip.bitmap.impl().pixel(1, 0));
+    EXPECT_EQ(first.impl().pixel(3, 1), strip.bitmap.impl().pixel(3, 1));
 
     TBitmap second;
     list.GetBitmap(1, &second);
-    EXPECT_EQ(second.pixel(0, 0), 0xFFFFFFU);
-    EXPECT_EQ(second.pixel(2, 1), 0xFFFFFFU);
-    EXPECT_EQ(second.pixel(3, 1), strip.bitmap.pixel(7, 1));
+    EXPECT_EQ(second.impl().pixel(0, 0), 0xFFFFFFU);
+    EXPECT_EQ(second.impl().pixel(2, 1), 0xFFFFFFU);
+    EXPECT_EQ(second.impl().pixel(3, 1), strip.bitmap.impl().pixel(7, 1));
 }
 
 TEST(ImageList, TheStripStaysAsItWasAndAListWithoutMaskShowsItsMaskColourBlack) {
@@ -58,12 +58,12 @@ TEST(ImageList, TheStripStaysAsItWasAndAListWithoutMaskShowsItsMaskColourBlack) 
     const TBitmap given = strip.bitmap;
     list.setStrip(strip.bitmap, MaskColor);
     for (int x = 0; x < 8; ++x) {
-        EXPECT_EQ(strip.bitmap.pixel(x, 0), given.pixel(x, 0)) << x;
+        EXPECT_EQ(strip.bitmap.impl().pixel(x, 0), given.impl().pixel(x, 0)) << x;
     }
     TBitmap first;
     list.GetBitmap(0, &first);
-    EXPECT_EQ(first.pixel(0, 0), 0x000000U);
-    EXPECT_EQ(first.pixel(1, 0), strip.bitmap.pixel(1, 0));
+    EXPECT_EQ(first.impl().pixel(0, 0), 0x000000U);
+    EXPECT_EQ(first.impl().pixel(1, 0), strip.bitmap.impl().pixel(1, 0));
 }
 
 TEST(ImageList, AnIndexTheListDoesNotHoldLeavesTheBitmapAsItWas) {
@@ -80,11 +80,11 @@ TEST(ImageList, AnIndexTheListDoesNotHoldLeavesTheBitmapAsItWas) {
         // Neither resized to the pictures' 4 x 2 nor painted white.
         TBitmap held;
         held.SetSize(3, 3);
-        held.pixels()[4] = 0x123456U;
+        held.impl().pixels()[4] = 0x123456U;
         list.GetBitmap(index, &held);
         EXPECT_EQ(held.Width(), 3);
         EXPECT_EQ(held.Height(), 3);
-        EXPECT_EQ(held.pixel(1, 1), 0x123456U);
+        EXPECT_EQ(held.impl().pixel(1, 1), 0x123456U);
     }
     list.GetBitmap(0, nullptr);
 }

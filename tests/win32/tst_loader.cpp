@@ -1,14 +1,17 @@
 // The program's own window built from its definition: the definition read from the resources
 // this test carries like the program, and faulty definitions, each one change to the program's
 // own, reported with their place.
+#include "Objects.h"
 #include "Unit2.h"
 #include "WinApi.h"
-#include "application/FormLoader.h"
-#include "application/Resources.h"
-#include "core/Exception.h"
+#include "definition/FormLoader.h"
+#include "definition/Resources.h"
+
+#include "../support/DefinitionFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +23,7 @@ std::uint32_t pixelDigest(const TBitmap& bitmap) {
     std::uint32_t digest = 2166136261U;
     for (int y = 0; y < bitmap.Height(); ++y) {
         for (int x = 0; x < bitmap.Width(); ++x) {
-            digest = (digest ^ bitmap.pixel(x, y)) * 16777619U;
+            digest = (digest ^ bitmap.impl().pixel(x, y)) * 16777619U;
         }
     }
     return digest;
@@ -59,7 +62,7 @@ TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
     TBitmap folder;
     form.ImageList1->GetBitmap(0, &folder);
     EXPECT_EQ(folder.Width(), 16);
-    EXPECT_EQ(folder.pixel(0, 0), 0xFFFFFFU) << "row 0 is outside the folder: white";
+    EXPECT_EQ(folder.impl().pixel(0, 0), 0xFFFFFFU) << "row 0 is outside the folder: white";
     // The pictures' pixels as first committed, whatever form their files take.
     EXPECT_EQ(pixelDigest(folder), 0x6DFDF393U);
     TBitmap openFolder;
@@ -90,15 +93,8 @@ TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
     EXPECT_TRUE(form.ComboBox1->OnDrawItem);
 }
 
-struct Fault {
-    const char* what;
-    std::string from;
-    std::string to;
-    const char* message;
-};
-
 // Each row makes one change to the program's own definition and names what the error must say.
-class FaultyDefinition : public ::testing::TestWithParam<Fault> {};
+class FaultyDefinition : public ::testing::TestWithParam<DefinitionFault> {};
 
 std::string programsDefinition() {
     const std::optional<std::string_view> text = Resources::Find("Unit2.json");
@@ -110,11 +106,12 @@ std::string programsDefinition() {
 }
 
 TEST_P(FaultyDefinition, IsReportedWithItsPlace) {
-    const Fault& fault = GetParam();
+    const DefinitionFault& fault = GetParam();
     std::string definition = programsDefinition();
-    const std::size_t at = definition.find(fault.from);
-    ASSERT_NE(at, std::string::npos) << fault.from;
-    definition.replace(at, fault.from.size(), fault.to);
+    const std::string from(fault.from);
+    const std::size_t at = definition.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    definition.replace(at, from.size(), fault.to);
     ListReady = false;
     TForm1 form;
     try {
@@ -125,44 +122,25 @@ TEST_P(FaultyDefinition, IsReportedWithItsPlace) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Loader, FaultyDefinition,
-    ::testing::Values(
-        Fault{"a handler the form lacks", "\"FormShow\"", "\"FormHide\"",
-              "'OnShow': TForm1 has no handler void FormHide(TObject*)"},
-        Fault{"a handler of another signature", "\"OnDrawItem\": \"ComboBox1DrawItem\"",
-              "\"OnDrawItem\": \"ComboBox1MeasureItem\"",
-              "has no handler void ComboBox1MeasureItem(TWinControl*,int,TRect,TOwnerDrawState)"},
-        Fault{"a component under another name than the form's field", "\"name\": \"Label1\"",
-              "\"name\": \"Label2\"", "no component for the form's field 'Label1'"},
-        Fault{"a component of another class than its field", R"("class": "TLabel",
-      "name": "Label1",
-      "properties": {
-        "Left": 105, "Top": 213, "Width": 126, "Height": 13,
-        "Caption": "偶本意要做这样：——————》"
-      })",
-              R"("class": "TImage", "name": "Label1", "properties": {})",
-              "component 'Label1': is a TImage, but the form's field of that name is a TLabel*"},
-        Fault{"a field left without a component", R"(
-    {
-      "class": "TLabel",
-      "name": "Label1",
-      "properties": {
-        "Left": 105, "Top": 213, "Width": 126, "Height": 13,
-        "Caption": "偶本意要做这样：——————》"
-      }
-    },)",
-              "", "no component for the form's field 'Label1'"},
-        Fault{"a picture the program does not carry", "pictures/reference.bmp",
-              "pictures/missing.bmp", "'Picture': the program carries no picture"},
-        Fault{"a picture that cannot be read", "pictures/reference.bmp", "Unit2.json",
-              "cannot be read"}),
-    [](const ::testing::TestParamInfo<Fault>& info) {
-        std::string name;
-        for (const char c : std::string(info.param.what)) {
-            name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
-        }
-        return name;
-    });
+// The name of a row's test: what it changes, in letters and digits.
+std::string faultName(const ::testing::TestParamInfo<DefinitionFault>& info) {
+    std::string name;
+    for (const char c : std::string(info.param.what)) {
+        name += std::isalnum(static_cast<unsigned char>(c)) != 0 ? c : '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Loader, FaultyDefinition, ::testing::ValuesIn(DefinitionFaults),
+                         faultName);
+
+// What Windows' own reading of the pictures says, beside the faults both platforms share.
+const DefinitionFault PictureFaults[] = {
+    {"a picture the program does not carry", "pictures/reference.bmp", "pictures/missing.bmp",
+     "'Picture': the program carries no picture"},
+    {"a picture that cannot be read", "pictures/reference.bmp", "Unit2.json", "cannot be read"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Pictures, FaultyDefinition, ::testing::ValuesIn(PictureFaults), faultName);
 
 }  // namespace

@@ -2,11 +2,11 @@
 // entries are added, image boxes, labels and the form. Needs a display (Wine on Xvfb).
 #include "Surface.h"
 
+#include "Objects.h"
 #include "application/Application.h"
 #include "application/CloseKey.h"
-#include "application/FormLoader.h"
-#include "core/Dispatch.h"
-#include "core/Exception.h"
+#include "definition/FormLoader.h"
+#include "shared/HandlerDispatch.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"
 #include "widgets/Forms.h"
@@ -327,10 +327,10 @@ TEST(ImageBox, ShowsItsPictureUnscaledAtTheTopLeftClippedOnTheWindowColour) {
     TBitmap picture;
     picture.SetSize(8, 2);
     for (int i = 0; i < 16; ++i) {
-        picture.pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
+        picture.impl().pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
     }
     image->Picture().Assign(&picture);
-    picture.pixels()[0] = 0xFFFFFFU;
+    picture.impl().pixels()[0] = 0xFFFFFFU;
     Surface surface(10, 10);
     SendMessageW(image->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
                  PRF_CLIENT);
@@ -355,7 +355,7 @@ TEST(ImageBox, ShowsEachPixelAsAWholeSquareOfTheScreensAtTwiceAndThreeTimesTheRe
         TBitmap picture;
         picture.SetSize(3, 2);
         for (int i = 0; i < 6; ++i) {
-            picture.pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
+            picture.impl().pixels()[i] = 0x102030U + static_cast<std::uint32_t>(i);
         }
         image->Picture().Assign(&picture);
         Surface surface(10, 10);
@@ -494,6 +494,9 @@ TEST_F(ListWindow, AltF4ClosesTheWindowFromTheListClosedOrOpenAndNoOtherKeyDoes)
 namespace {
 
 // A window of the program's kind laid out from a definition, to be moved to another resolution.
+// Not the program's own TForm1: at twice the design's resolution that window is wider than the
+// test's screen, and Windows would shrink it to fit. This one is a smaller window with three of
+// its kinds of component, no pictures and no handlers, and fits at either resolution.
 class TScaledForm : public TForm {
 public:
     TImage* Image1 = nullptr;
@@ -549,7 +552,7 @@ void moveToResolution(TForm& form, int pixelsPerInch, RECT suggested) {
 TEST(Form, AnotherResolutionTakesTheSuggestedPlaceAndLaysTheWindowOutAgainByItsText) {
     TScaledForm form;
     LoadForm(form, TScaledForm::Published(), ScaledDefinition);
-    const int designPpi = TFont::PixelsPerInchOf(form.Handle());
+    const int designPpi = PixelsPerInchOf(form.Handle());
     ASSERT_EQ(designPpi, 96) << "the test's system runs at the design's resolution";
     ASSERT_EQ(form.Image1->Left(), 26);
 

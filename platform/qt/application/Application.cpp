@@ -2,10 +2,10 @@
 
 #include "application/CommandLine.h"
 #include "application/ScreenScale.h"
-#include "core/Dispatch.h"
 #include "core/QtWorkarounds.h"
+#include "graphics/Bitmap.h"
 #include "graphics/Fonts.h"
-#include "graphics/Pictures.h"
+#include "shared/HandlerDispatch.h"
 #include "widgets/ComboBoxAccessibility.h"
 #include "widgets/Controls.h"
 
@@ -31,7 +31,14 @@ TApplication application;
 
 TApplication* const Application = &application;
 
-TApplication::TApplication() = default;
+namespace {
+
+// Readies what every window needs of the application, once Qt runs.
+void readyForWindows(TApplication& application);
+
+}  // namespace
+
+TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
 
 TApplication::~TApplication() = default;
 
@@ -45,14 +52,14 @@ void TApplication::Initialize() {
 // readies what every window needs of it.
 void TApplication::Initialize(int& argc, char** argv) {
     if (QCoreApplication::instance() == nullptr) {
-        startQt(argc, argv);
+        impl_->startQt(argc, argv);
     }
-    readyForWindows();
+    readyForWindows(*this);
 }
 
 // Before Qt starts, the command line is answered and Qt's scale settings are bounded; a
 // platform that cannot start is said in one line.
-void TApplication::startQt(int& argc, char** argv) {
+void TApplication::Impl::startQt(int& argc, char** argv) {
     const CommandLine::Run run = CommandLine::answer(argc, argv);
     ScreenScale::bound();
     {
@@ -67,10 +74,10 @@ void TApplication::startQt(int& argc, char** argv) {
 }
 
 namespace {
-constexpr uint FillWorkerStack = 256 * 1024;
-}  // namespace
 
-void TApplication::readyForWindows() {
+constexpr uint FillWorkerStack = 256 * 1024;
+
+void readyForWindows(TApplication& application) {
     // Qt's raster engine hands the larger fills to the global thread pool and waits for them; a
     // worker the system cannot make, as with little address space, is waited for forever. One
     // worker, made at the first such fill and kept, serves every one; a fill needs little stack.
@@ -78,7 +85,8 @@ void TApplication::readyForWindows() {
     pool->setMaxThreadCount(1);
     pool->setExpiryTimeout(-1);
     pool->setStackSize(FillWorkerStack);
-    SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
+    SetHandlerErrorReporter(
+        [&application](const String& message) { application.HandleException(message); });
     // Window managers and docks match the window to the program's desktop entry by this name.
     QGuiApplication::setDesktopFileName(QStringLiteral("picturelist"));
     QAccessible::installFactory(FormAccessibility);
@@ -98,13 +106,19 @@ void TApplication::readyForWindows() {
     });
 }
 
+}  // namespace
+
+void TApplication::load(TForm& form, const TPublication& published) {
+    LoadForm(form, published);
+}
+
 void TApplication::adopt(std::unique_ptr<TForm> form) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form.get();
+    if (impl_->mainForm_ == nullptr) {
+        impl_->mainForm_ = form.get();
         // Closing the main window ends the program.
-        QObject::connect(mainForm_, &TForm::closed, qApp, [this] { Terminate(); });
+        QObject::connect(impl_->mainForm_, &TForm::closed, qApp, [this] { Terminate(); });
     }
-    forms_.push_back(std::move(form));
+    impl_->forms_.push_back(std::move(form));
 }
 
 int TApplication::Run() {
@@ -113,13 +127,13 @@ int TApplication::Run() {
     // from inside the loop (its display connection broke), no frame is unwound: the exit handlers
     // run Qt down without them, as for any Qt program. Every other way out ends them here, in
     // order, once the loop is over.
-    const std::unique_ptr<QApplication> qt = std::move(qtApplication_);
-    const std::vector<std::unique_ptr<TForm>> forms = std::move(forms_);
+    const std::unique_ptr<QApplication> qt = std::move(impl_->qtApplication_);
+    const std::vector<std::unique_ptr<TForm>> forms = std::move(impl_->forms_);
     int status = 0;
-    if (mainForm_ != nullptr) {
-        mainForm_->Show();
+    if (impl_->mainForm_ != nullptr) {
+        impl_->mainForm_->Show();
         status = QApplication::exec();
-        mainForm_ = nullptr;
+        impl_->mainForm_ = nullptr;
     }
     return status;
 }
@@ -128,19 +142,20 @@ void TApplication::Terminate() {
     QCoreApplication::quit();
 }
 
-void TApplication::HandleException(const String& message) {
+void TApplication::HandleException(const String& text) {
+    const QString message = ToQString(text);
     std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
     // Only one error box is open at a time; errors raised while it is open go to standard error.
-    if (errorBoxOpen_ || QCoreApplication::instance() == nullptr ||
+    if (impl_->errorBoxOpen_ || QCoreApplication::instance() == nullptr ||
         message == QLatin1String(shared::OutOfMemory)) {
         return;
     }
-    errorBoxOpen_ = true;
+    impl_->errorBoxOpen_ = true;
     // The box runs a message loop of its own, which must not start inside a paint or a show.
     QTimer::singleShot(0, qApp, [this, message] {
         QMessageBox::critical(QApplication::activeWindow(), QCoreApplication::applicationName(),
                               message);
-        errorBoxOpen_ = false;
+        impl_->errorBoxOpen_ = false;
     });
 }
 
@@ -158,7 +173,11 @@ void TApplication::ShowException(const std::exception& error) {
     }
     // The error ends start-up: the windows and Qt are ended now, in order, and not left to the
     // exit handlers, which run Qt's own globals down first.
-    mainForm_ = nullptr;
-    forms_.clear();
-    qtApplication_.reset();
+    impl_->mainForm_ = nullptr;
+    impl_->forms_.clear();
+    impl_->qtApplication_.reset();
+}
+
+String TApplication::Title() const {
+    return ToString(QCoreApplication::applicationName());
 }

@@ -2,7 +2,7 @@
 // drawn, so that a theme change is honoured.
 #pragma once
 
-#include "shared/ColorValue.h"
+#include "Colors.h"
 
 #include <QColor>
 #include <QPalette>

@@ -1,7 +1,7 @@
 // The hooks through which a component takes what its definition gives it.
 #pragma once
 
-#include "core/Exception.h"
+#include "Objects.h"
 
 #include <optional>
 #include <utility>

@@ -1,7 +1,7 @@
 // Rectangles as the class library gives them, and as Qt takes them.
 #pragma once
 
-#include "shared/Geometry.h"
+#include "Geometry.h"
 
 #include <QRect>
 

@@ -1,7 +1,9 @@
 // Creating the components a definition lists, by their class names.
 #pragma once
 
-#include "core/Object.h"
+#include "Objects.h"
+
+#include <QObject>
 
 #include <string_view>
 #include <typeindex>

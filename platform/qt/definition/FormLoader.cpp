@@ -77,7 +77,7 @@ shared::Scale loadFormSettings(TForm& form, const TPublication& published,
                                const shared::FormDescription& description) {
     shared::Scale scale(description.designPpi, TFont::ScreenPixelsPerInch());
     if (const shared::Setting* setting = description.find("Font")) {
-        TFont font = toFont(std::get<shared::FontSetting>(setting->value));
+        TFont font = shared::FontFrom(std::get<shared::FontSetting>(setting->value));
         scale = scale.followingFont(font.Height());
         font.SetHeight(scale.font(font.Height()));
         form.setFormFont(font);
@@ -102,7 +102,7 @@ void loadComponent(TForm& form, const TPublication& published,
     component->setObjectName(QString::fromStdString(description.name));
     // The field is set first, so that handlers called while the component takes its settings
     // can already reach it.
-    published.give(form, *component, description, &classNameOf);
+    published.give(form, dynamic_cast<TObject&>(*component), description, &classNameOf);
     for (const shared::EventBinding& binding : description.events) {
         bindEvent(*component, form, published, binding);
     }
@@ -145,18 +145,18 @@ void LoadForm(TForm& form, const TPublication& published, const QByteArray& defi
     try {
         load(form, published, definition);
     } catch (const shared::DefinitionError& error) {
-        throw EFormDefinitionError(QString::fromStdString(error.what()));
+        throw EFormDefinitionError(String::fromUtf8(error.what()));
     }
 }
 
 void LoadForm(TForm& form, const TPublication& published) {
-    const String className = QString::fromStdString(published.className());
+    const QString className = QString::fromStdString(published.className());
     QFile file(QStringLiteral(":/forms/%1.json").arg(className));
     if (!file.open(QIODevice::ReadOnly)) {
-        throw EFormDefinitionError(
+        throw EFormDefinitionError(ToString(
             QStringLiteral("window definition of %1: the program carries no definition for this "
                            "window")
-                .arg(className));
+                .arg(className)));
     }
     LoadForm(form, published, file.readAll());
 }

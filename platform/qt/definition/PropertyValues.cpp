@@ -1,7 +1,7 @@
 #include "definition/PropertyValues.h"
 
 #include "core/Loadable.h"
-#include "graphics/Pictures.h"
+#include "graphics/Bitmap.h"
 #include "shared/PictureFiles.h"
 
 #include <QImage>
@@ -67,7 +67,8 @@ QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
         case SettingKind::Color:
             return QVariant::fromValue(std::get<TColor>(setting.value));
         case SettingKind::Font:
-            return QVariant::fromValue(toFont(std::get<shared::FontSetting>(setting.value)));
+            return QVariant::fromValue(
+                shared::FontFrom(std::get<shared::FontSetting>(setting.value)));
         case SettingKind::Picture:
             return readPicture(setting);
         case SettingKind::Choice:
@@ -78,24 +79,6 @@ QVariant toValue(const QMetaProperty& property, const shared::Setting& setting,
 }
 
 }  // namespace
-
-TFont toFont(const shared::FontSetting& setting) {
-    TFont font;
-    if (setting.name) {
-        font.Name = QString::fromStdString(*setting.name);
-    }
-    if (setting.height) {
-        font.SetHeight(*setting.height);
-    }
-    if (setting.color) {
-        font.Color = *setting.color;
-    }
-    if (setting.charset) {
-        font.Charset = *setting.charset;
-    }
-    font.Style = setting.style;
-    return font;
-}
 
 void writeSetting(QObject& target, const shared::Setting& setting, const shared::Scale& scale) {
     const QMetaObject* meta = target.metaObject();
@@ -110,7 +93,7 @@ void writeSetting(QObject& target, const shared::Setting& setting, const shared:
     }
     if (auto* refusing = dynamic_cast<TRefusingSettings*>(&target)) {
         if (const std::optional<String> refusal = refusing->takeRefusal()) {
-            setting.where.fail(refusal->toStdString());
+            setting.where.fail(refusal->toUtf8());
         }
     }
 }

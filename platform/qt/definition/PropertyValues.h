@@ -14,7 +14,4 @@ namespace definition {
 // shared::DefinitionError at the setting's place.
 void writeSetting(QObject& target, const shared::Setting& setting, const shared::Scale& scale);
 
-// The font a definition gives, over the class library's default.
-TFont toFont(const shared::FontSetting& setting);
-
 }  // namespace definition

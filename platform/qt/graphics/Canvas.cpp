@@ -1,6 +1,6 @@
 #include "graphics/Canvas.h"
 
-#include "core/Exception.h"
+#include "Objects.h"
 #include "graphics/Contrast.h"
 
 #include <QFontMetrics>
@@ -9,35 +9,38 @@
 
 #include <algorithm>
 
-void TCanvas::bind(QPainter* painter, const QPalette& palette) {
+TCanvas::TCanvas() : impl_(std::make_unique<Impl>()) {}
+TCanvas::~TCanvas() = default;
+
+void TCanvas::Impl::bind(QPainter* painter, const QPalette& palette) {
     painter_ = painter;
     palette_ = palette;
 }
 
-void TCanvas::unbind() {
+void TCanvas::Impl::unbind() {
     painter_ = nullptr;
 }
 
-QPainter& TCanvas::painter() const {
+QPainter& TCanvas::Impl::painter() const {
     if (painter_ == nullptr) {
-        throw Exception(QStringLiteral("Canvas does not allow drawing"));
+        throw Exception("Canvas does not allow drawing");
     }
     return *painter_;
 }
 
 void TCanvas::FillRect(const TRect& rect) {
-    painter().fillRect(ToQRect(rect), resolve(Brush.Color));
+    impl_->painter().fillRect(ToQRect(rect), impl_->resolve(Brush.Color));
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
-    QPainter& target = painter();
+    QPainter& target = impl_->painter();
     if (bitmap == nullptr || bitmap->Empty() || dest.Width() <= 0 || dest.Height() <= 0) {
         return;
     }
     // Qt draws nothing keyed by a colour: the key's pixels are replaced in a copy of the part.
-    QImage part = bitmap->image().copy(ToQRect(source));
-    const QRgb keyRgb = resolve(key).rgb();
-    const QRgb brushRgb = resolve(Brush.Color).rgb();
+    QImage part = bitmap->impl().image().copy(ToQRect(source));
+    const QRgb keyRgb = impl_->resolve(key).rgb();
+    const QRgb brushRgb = impl_->resolve(Brush.Color).rgb();
     const int width = part.width();
     for (int y = 0; y < part.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(part.scanLine(y));
@@ -47,31 +50,31 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-    QPainter& target = painter();
+    QPainter& target = impl_->painter();
     const QRect outline(left, top, right - left, bottom - top);
     if (outline.isEmpty()) {
         return;
     }
-    target.fillRect(outline, resolve(Pen.Color));
-    target.fillRect(outline.adjusted(1, 1, -1, -1), resolve(Brush.Color));
+    target.fillRect(outline, impl_->resolve(Pen.Color));
+    target.fillRect(outline.adjusted(1, 1, -1, -1), impl_->resolve(Brush.Color));
 }
 
-const QFont& TCanvas::textFont() {
-    auto source = std::make_tuple(Font.Name, Font.Height(), Font.Style);
-    if (textFontSource_ != source) {
-        textFont_ = Font.toQFont();
+const QFont& TCanvas::Impl::textFont(const TFont& font) {
+    if (!textFontSource_ || !textFontSource_->sameFaceAs(font)) {
+        textFont_ = ToQFont(font);
         // Small list text is drawn crisp, in exactly the colour asked for.
         textFont_.setStyleStrategy(QFont::NoAntialias);
-        textFontSource_ = std::move(source);
+        textFontSource_ = font;
     }
     return textFont_;
 }
 
-void TCanvas::TextOut(int x, int y, const String& text) {
-    QPainter& target = painter();
+void TCanvas::TextOut(int x, int y, const String& Text) {
+    const QString text = ToQString(Text);
+    QPainter& target = impl_->painter();
     // Setting a font costs the painter a font engine lookup; a second text in the same font, as
     // an entry painted in two layers has, keeps the one it has.
-    const QFont& font = textFont();
+    const QFont& font = impl_->textFont(Font);
     if (target.font() != font) {
         target.setFont(font);
     }
@@ -79,8 +82,8 @@ void TCanvas::TextOut(int x, int y, const String& text) {
     // One cell as high as the font, where Qt's opaque text mode fills each run of the text by the
     // height of the face that draws it.
     target.fillRect(QRect(x, y, metrics.horizontalAdvance(text), metrics.height()),
-                    resolve(Brush.Color));
-    target.setPen(resolve(Font.Color));
+                    impl_->resolve(Brush.Color));
+    target.setPen(impl_->resolve(Font.Color));
     target.drawText(QPoint(x, y + metrics.ascent()), text);
 }
 
@@ -104,7 +107,7 @@ const QImage& focusDots() {
 // Hand-laid edges, since no style's focus frame inverts what it is drawn over, and each edge's
 // dots start at its own corner: the four edges look alike at a fractional scale too.
 void TCanvas::DrawFocusRect(const TRect& rect) {
-    QPainter& target = painter();
+    QPainter& target = impl_->painter();
     const QRect frame = ToQRect(rect);
     if (frame.isEmpty()) {
         return;
@@ -149,12 +152,12 @@ void TCanvas::DrawFocusRect(const TRect& rect) {
 }
 
 double TCanvas::Contrast(TColor foreground, TColor background) const {
-    return ContrastRatio(resolve(foreground), resolve(background));
+    return ContrastRatio(impl_->resolve(foreground), impl_->resolve(background));
 }
 
 TColor TCanvas::ReadableOn(TColor color, TColor background, double contrast) const {
-    const QColor from = resolve(color);
-    const QColor ground = resolve(background);
+    const QColor from = impl_->resolve(color);
+    const QColor ground = impl_->resolve(background);
     if (ContrastRatio(from, ground) >= contrast) {
         return color;
     }

@@ -1,7 +1,7 @@
 #include "graphics/Fonts.h"
 
+#include "Geometry.h"
 #include "shared/FontSubstitutes.h"
-#include "shared/Geometry.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -14,7 +14,7 @@
 #include <map>
 #include <optional>
 
-const String SystemChineseFace = QStringLiteral("宋体");
+const QString SystemChineseFace = QStringLiteral("宋体");
 
 namespace {
 
@@ -28,7 +28,7 @@ constexpr double HighestScreenPixelsPerInch = 480;
 
 // A family as Qt names it where two foundries make a face of the same name, "Nimbus Sans [UKWN]",
 // without the foundry: Qt 6.4 fails on such a name in a font's list of families.
-String withoutFoundry(const String& family) {
+QString withoutFoundry(const QString& family) {
     const qsizetype bracket = family.indexOf(QStringLiteral(" ["));
     return bracket < 0 ? family : family.left(bracket);
 }
@@ -40,8 +40,8 @@ String withoutFoundry(const String& family) {
 // system's face for ordinary text if that is none: a name left in a font's list of families that
 // is not installed makes Qt take the list's next face, the Chinese one, for Latin text too. Faces
 // are installed or removed only between runs, so each name is looked up once.
-String installedFace(const String& name) {
-    static std::map<String, String> resolved;
+QString installedFace(const QString& name) {
+    static std::map<QString, QString> resolved;
     if (const auto found = resolved.find(name); found != resolved.end()) {
         return found->second;
     }
@@ -49,14 +49,14 @@ String installedFace(const String& name) {
     for (const QString& family : QFontDatabase::families()) {
         installed.append(withoutFoundry(family));
     }
-    const auto installedName = [&](const QString& candidate) -> std::optional<String> {
+    const auto installedName = [&](const QString& candidate) -> std::optional<QString> {
         const auto match =
             std::find_if(installed.begin(), installed.end(), [&](const QString& family) {
                 return family.compare(candidate, Qt::CaseInsensitive) == 0;
             });
-        return match != installed.end() ? std::optional<String>(*match) : std::nullopt;
+        return match != installed.end() ? std::optional<QString>(*match) : std::nullopt;
     };
-    std::optional<String> face;
+    std::optional<QString> face;
     for (const QString& candidate : QStringList{name} + QFont::substitutes(name)) {
         if ((face = installedName(candidate))) {
             break;
@@ -76,7 +76,7 @@ String installedFace(const String& name) {
 
 // Qt looks for the first installed face of each list when the named one is missing.
 void InstallFontSubstitutes() {
-    for (const String& face : {SystemChineseFace, QStringLiteral("MS Sans Serif")}) {
+    for (const QString& face : {SystemChineseFace, QStringLiteral("MS Sans Serif")}) {
         QStringList substitutes;
         for (const std::string_view substitute :
              shared::FontSubstitutes(face.toStdString(), shared::FontSystem::Linux)) {
@@ -110,37 +110,30 @@ int TFont::ScreenPixelsPerInch() {
     return qRound(bounded);
 }
 
-int TFont::Size() const {
-    return -MulDiv(height_, PointsPerInch, ScreenPixelsPerInch());
-}
-
-void TFont::SetSize(int points) {
-    height_ = -MulDiv(points, ScreenPixelsPerInch(), PointsPerInch);
-}
-
-QFont TFont::toQFont() const {
-    QFont font(installedFace(Name));
+QFont ToQFont(const TFont& from) {
+    const QString name = ToQString(from.Name);
+    QFont font(installedFace(name));
     // Characters the face lacks come from the system's Chinese face, as on the system the
     // program was made for, rather than from whatever face the user's language would suggest.
-    if (Name != SystemChineseFace) {
-        font.setFamilies({installedFace(Name), installedFace(SystemChineseFace)});
+    if (name != SystemChineseFace) {
+        font.setFamilies({installedFace(name), installedFace(SystemChineseFace)});
     }
-    font.setPixelSize(std::max(1, std::abs(height_)));
-    font.setBold((Style & fsBold) != 0);
-    font.setItalic((Style & fsItalic) != 0);
-    font.setUnderline((Style & fsUnderline) != 0);
-    font.setStrikeOut((Style & fsStrikeOut) != 0);
+    font.setPixelSize(std::max(1, std::abs(from.Height())));
+    font.setBold((from.Style & fsBold) != 0);
+    font.setItalic((from.Style & fsItalic) != 0);
+    font.setUnderline((from.Style & fsUnderline) != 0);
+    font.setStrikeOut((from.Style & fsStrikeOut) != 0);
     return font;
 }
 
-TFont TFont::fromQFont(const QFont& font, TColor color) {
+TFont FromQFont(const QFont& font, TColor color) {
     TFont result;
-    result.Name = font.family();
+    result.Name = ToString(font.family());
     result.Color = color;
-    result.height_ = font.pixelSize() > 0
+    result.SetHeight(font.pixelSize() > 0
                          ? -font.pixelSize()
-                         : -static_cast<int>(std::lround(font.pointSizeF() * ScreenPixelsPerInch() /
-                                                         PointsPerInch));
+                         : -static_cast<int>(std::lround(
+                               font.pointSizeF() * TFont::ScreenPixelsPerInch() / PointsPerInch)));
     result.Style = (font.bold() ? fsBold : 0U) | (font.italic() ? fsItalic : 0U) |
                    (font.underline() ? fsUnderline : 0U) | (font.strikeOut() ? fsStrikeOut : 0U);
     return result;

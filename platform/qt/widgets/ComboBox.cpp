@@ -1,7 +1,7 @@
 #include "widgets/ComboBox.h"
 
-#include "core/Dispatch.h"
-#include "core/Exception.h"
+#include "Objects.h"
+#include "shared/HandlerDispatch.h"
 #include "widgets/ComboBoxAccessibility.h"
 #include "widgets/DropDownList.h"
 
@@ -39,28 +39,28 @@ public:
             // nothing by itself.
             const QSignalBlocker blocker(combo_);
             const int selected = combo_.currentIndex();
-            combo_.addItem(text);
+            combo_.addItem(ToQString(text));
             combo_.setCurrentIndex(selected);
         }
         combo_.setItemData(index, combo_.measureItem(index), HeightRole);
-        combo_.setItemData(index, QVariant::fromValue(object), ObjectRole);
+        combo_.setItemData(index, QVariant::fromValue(static_cast<void*>(object)), ObjectRole);
         return index;
     }
 
     String Strings(int index) const override {
         checkIndex(index);
-        return combo_.itemText(index);
+        return ToString(combo_.itemText(index));
     }
 
     TObject* Objects(int index) const override {
         checkIndex(index);
-        return combo_.itemData(index, ObjectRole).value<TObject*>();
+        return static_cast<TObject*>(combo_.itemData(index, ObjectRole).value<void*>());
     }
 
 private:
     void checkIndex(int index) const {
         if (index < 0 || index >= Count()) {
-            throw Exception(QStringLiteral("List index out of bounds (%1)").arg(index));
+            throw Exception(ToString(QStringLiteral("List index out of bounds (%1)").arg(index)));
         }
     }
 
@@ -121,7 +121,7 @@ void TComboBox::hidePopup() {
 
 void TComboBox::SetItemHeight(int height) {
     if (height <= 0) {
-        throw Exception(QStringLiteral("Invalid item height %1").arg(height));
+        throw Exception(ToString(QStringLiteral("Invalid item height %1").arg(height)));
     }
     itemHeight_ = height;
 }
@@ -137,7 +137,7 @@ QStringList TComboBox::itemTexts() const {
 void TComboBox::setItemTexts(const QStringList& texts) {
     items_->Clear();
     for (const QString& text : texts) {
-        items_->Add(text);
+        items_->Add(ToString(text));
     }
 }
 
@@ -146,6 +146,10 @@ void TComboBox::SetItemIndex(int index) {
 }
 
 void TComboBox::SetText(const String& text) {
+    setItemText(ToQString(text));
+}
+
+void TComboBox::setItemText(const QString& text) {
     setCurrentIndex(findText(text, Qt::MatchExactly));
 }
 
@@ -180,8 +184,8 @@ QRect TComboBox::fieldRect() const {
 void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state) {
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    canvas_.bind(&painter, palette());
-    canvas_.Font = TFont::fromQFont(font(), clWindowText);
+    canvas_.impl().bind(&painter, palette());
+    canvas_.Font = FromQFont(font(), clWindowText);
     canvas_.Brush.Color = clWindow;
     canvas_.Pen.Color = clBlack;
     const bool hasEntry = index >= 0 && index < count();
@@ -200,14 +204,14 @@ void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwner
     if (state.Contains(odFocused)) {
         canvas_.DrawFocusRect(ToRect(rect));
     }
-    canvas_.unbind();
+    canvas_.impl().unbind();
     painter.restore();
 }
 
 void TComboBox::defaultDrawItem(int index, const TRect& rect) {
     constexpr int TextIndent = 2;
     canvas_.FillRect(rect);
-    canvas_.TextOut(rect.Left + TextIndent, rect.Top, itemText(index));
+    canvas_.TextOut(rect.Left + TextIndent, rect.Top, ToString(itemText(index)));
 }
 
 void TComboBox::paintEvent(QPaintEvent* event) {

@@ -1,11 +1,12 @@
 // The drop-down list, which can leave the painting and measuring of its entries to its owner.
 #pragma once
 
-#include "core/Events.h"
+#include "Events.h"
+#include "StringLists.h"
 #include "core/Loadable.h"
 #include "graphics/Canvas.h"
 #include "widgets/OwnerDrawDelegate.h"
-#include "widgets/StringsInterface.h"
+#include "widgets/WinControl.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -14,7 +15,7 @@
 
 class DropDownList;
 
-class TComboBox : public QComboBox, public TLoadable, public TRefusingSettings {
+class TComboBox : public QComboBox, public TWinControl, public TLoadable, public TRefusingSettings {
     Q_OBJECT
     // The row height scales with the window's other lengths on a screen of another resolution.
     Q_CLASSINFO("DesignLengths", "ItemHeight")
@@ -22,7 +23,7 @@ class TComboBox : public QComboBox, public TLoadable, public TRefusingSettings {
     Q_PROPERTY(int ItemHeight READ ItemHeight WRITE loadItemHeight)
     Q_PROPERTY(QStringList Items READ itemTexts WRITE setItemTexts)
     Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
-    Q_PROPERTY(QString Text READ Text WRITE SetText)
+    Q_PROPERTY(QString Text READ currentText WRITE setItemText)
     Q_PROPERTY(TDrawItemEvent OnDrawItem READ drawItemHandler WRITE setDrawItemHandler)
     Q_PROPERTY(TMeasureItemEvent OnMeasureItem READ measureItemHandler WRITE setMeasureItemHandler)
 
@@ -50,8 +51,10 @@ public:
     void setItemTexts(const QStringList& texts);
     int ItemIndex() const { return currentIndex(); }
     void SetItemIndex(int index);
-    String Text() const { return currentText(); }
+    String Text() const { return ToString(currentText()); }
     void SetText(const String& text);
+    // Selects the entry of that text, or none.
+    void setItemText(const QString& text);
     TCanvas& Canvas() { return canvas_; }
 
     TDrawItemEvent OnDrawItem;

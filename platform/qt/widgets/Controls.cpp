@@ -1,6 +1,6 @@
 #include "widgets/Controls.h"
 
-#include "core/Exception.h"
+#include "Objects.h"
 
 #include <QAccessibleWidget>
 #include <QEvent>
@@ -27,7 +27,7 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
         return;
     }
     QPainter painter(this);
-    DrawCrisp(painter, bitmap.image().rect(), bitmap.image());
+    DrawCrisp(painter, bitmap.impl().image().rect(), bitmap.impl().image());
 }
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent) {
@@ -36,7 +36,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent) {
     setIndent(0);
 }
 
-void TLabel::SetCaption(const String& caption) {
+void TLabel::setCaptionText(const QString& caption) {
     setText(caption);
     adjustSize();
 }
@@ -54,7 +54,7 @@ TImageList::TImageList(QObject* parent) : QObject(parent) {
 
 void TImageList::SetWidth(int width) {
     if (width <= 0) {
-        throw Exception(QStringLiteral("Invalid image width %1").arg(width));
+        throw Exception(ToString(QStringLiteral("Invalid image width %1").arg(width)));
     }
     keepSizeOfPicturesHeld(width, height_);
     width_ = width;
@@ -62,7 +62,7 @@ void TImageList::SetWidth(int width) {
 
 void TImageList::SetHeight(int height) {
     if (height <= 0) {
-        throw Exception(QStringLiteral("Invalid image height %1").arg(height));
+        throw Exception(ToString(QStringLiteral("Invalid image height %1").arg(height)));
     }
     keepSizeOfPicturesHeld(width_, height);
     height_ = height;
@@ -72,15 +72,16 @@ void TImageList::SetHeight(int height) {
 // present size, would be read past if it changed.
 void TImageList::keepSizeOfPicturesHeld(int width, int height) const {
     if (!pictures_.isEmpty() && (width != width_ || height != height_)) {
-        throw Exception(QStringLiteral("An image list holding pictures keeps their size of %1 x %2")
-                            .arg(width_)
-                            .arg(height_));
+        throw Exception(
+            ToString(QStringLiteral("An image list holding pictures keeps their size of %1 x %2")
+                         .arg(width_)
+                         .arg(height_)));
     }
 }
 
 void TImageList::SetAllocBy(int allocBy) {
     if (allocBy <= 0) {
-        throw Exception(QStringLiteral("Invalid allocation step %1").arg(allocBy));
+        throw Exception(ToString(QStringLiteral("Invalid allocation step %1").arg(allocBy)));
     }
     allocBy_ = allocBy;
 }
@@ -91,11 +92,11 @@ void TImageList::setStrip(const QImage& strip) {
         return;
     }
     if (strip.height() != height_ || strip.width() % width_ != 0) {
-        throw Exception(QStringLiteral("A %1 x %2 strip is not a row of %3 x %4 pictures")
-                            .arg(strip.width())
-                            .arg(strip.height())
-                            .arg(width_)
-                            .arg(height_));
+        throw Exception(ToString(QStringLiteral("A %1 x %2 strip is not a row of %3 x %4 pictures")
+                                     .arg(strip.width())
+                                     .arg(strip.height())
+                                     .arg(width_)
+                                     .arg(height_)));
     }
     const QImage argb = strip.convertToFormat(QImage::Format_ARGB32);
     const int count = strip.width() / width_;
@@ -126,7 +127,7 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
             }
         }
     }
-    bitmap->setImage(result);
+    bitmap->impl().setImage(result);
 }
 
 QImage TImageList::strip() const {

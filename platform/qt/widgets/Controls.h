@@ -3,7 +3,7 @@
 
 #include "core/Color.h"
 #include "core/Loadable.h"
-#include "graphics/Pictures.h"
+#include "graphics/Bitmap.h"
 
 #include <QLabel>
 #include <QList>
@@ -16,22 +16,25 @@ QAccessibleInterface* ImageAccessibility(const QString& className, QObject* obje
 
 // Shows its picture unscaled at its top-left corner, clipped to the box; the rest of the box
 // shows the window colour behind it.
-class TImage : public QWidget {
+class TImage : public QWidget, public TObject {
     Q_OBJECT
     Q_PROPERTY(QImage Picture READ pictureImage WRITE setPictureImage)
-    Q_PROPERTY(QString Hint READ Hint WRITE SetHint)
+    Q_PROPERTY(QString Hint READ accessibleName WRITE setAccessibleName)
 
 public:
     explicit TImage(QWidget* parent = nullptr);
 
     TPicture& Picture() { return picture_; }
     const TPicture& Picture() const { return picture_; }
-    QImage pictureImage() const { return picture_.Bitmap().image(); }
-    void setPictureImage(const QImage& image) { picture_.setImage(image); }
+    QImage pictureImage() const { return picture_.Bitmap().impl().image(); }
+    void setPictureImage(const QImage& image) {
+        picture_.Bitmap().impl().setImage(image);
+        picture_.Changed();
+    }
     // A short text saying what the picture shows. It is never shown as a tooltip; a screen
     // reader reads it as the picture's name.
-    String Hint() const { return accessibleName(); }
-    void SetHint(const String& hint) { setAccessibleName(hint); }
+    String Hint() const { return ToString(accessibleName()); }
+    void SetHint(const String& hint) { setAccessibleName(ToQString(hint)); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -41,22 +44,23 @@ private:
 };
 
 // A caption that sizes itself to its text and paints on the window colour.
-class TLabel : public QLabel {
+class TLabel : public QLabel, public TObject {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString Caption READ text WRITE setCaptionText)
 
 public:
     explicit TLabel(QWidget* parent = nullptr);
 
-    String Caption() const { return text(); }
-    void SetCaption(const String& caption);
+    String Caption() const { return ToString(text()); }
+    void SetCaption(const String& caption) { setCaptionText(ToQString(caption)); }
+    void setCaptionText(const QString& caption);
 
 protected:
     void changeEvent(QEvent* event) override;
 };
 
 // A row of equally sized pictures, each with a one-bit mask, loaded from one strip.
-class TImageList : public QObject, public TRefusingSettings {
+class TImageList : public QObject, public TObject, public TRefusingSettings {
     Q_OBJECT
     Q_PROPERTY(int Width READ Width WRITE loadWidth)
     Q_PROPERTY(int Height READ Height WRITE loadHeight)

@@ -1,6 +1,6 @@
 #include "widgets/Forms.h"
 
-#include "core/Dispatch.h"
+#include "shared/HandlerDispatch.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -42,7 +42,7 @@ void TForm::SetColor(TColor color) {
 
 void TForm::setFormFont(const TFont& font) {
     font_ = font;
-    setFont(font.toQFont());
+    setFont(ToQFont(font));
     applyColors();
 }
 

@@ -1,9 +1,10 @@
 // A top-level window of the class library.
 #pragma once
 
-#include "core/Events.h"
+#include "Events.h"
+#include "Publications.h"
 #include "graphics/Fonts.h"
-#include "shared/Publication.h"
+#include "widgets/WinControl.h"
 
 #include <QWidget>
 
@@ -14,9 +15,9 @@ QAccessibleInterface* FormAccessibility(const QString& className, QObject* objec
 
 // A top-level window. Its position and size are those of its outer frame, as the window
 // definition gives them; the client area is what is left inside the frame.
-class TForm : public QWidget {
+class TForm : public QWidget, public TWinControl {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ Caption WRITE SetCaption)
+    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
     Q_PROPERTY(TColor Color READ Color WRITE SetColor)
     Q_PROPERTY(TFont Font READ formFont WRITE setFormFont)
     Q_PROPERTY(TNotifyEvent OnShow READ showHandler WRITE setShowHandler)
@@ -24,8 +25,8 @@ class TForm : public QWidget {
 public:
     explicit TForm(QWidget* parent = nullptr);
 
-    String Caption() const { return windowTitle(); }
-    void SetCaption(const String& caption) { setWindowTitle(caption); }
+    String Caption() const { return ToString(windowTitle()); }
+    void SetCaption(const String& caption) { setWindowTitle(ToQString(caption)); }
     TColor Color() const { return color_; }
     void SetColor(TColor color);
     // The class library's font of the window; QWidget::font() is the Qt font made from it.
@@ -61,6 +62,3 @@ private:
     QMargins appliedMargins_;
     bool framed_ = false;
 };
-
-// What a form class publishes to the loader: its component fields and its handlers, by name.
-using TPublication = shared::Publication<TForm, TObject>;

@@ -2,7 +2,7 @@
 // the standard way otherwise.
 #pragma once
 
-#include "shared/OwnerDrawState.h"
+#include "OwnerDraw.h"
 
 #include <QStyledItemDelegate>
 

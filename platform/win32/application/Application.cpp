@@ -1,9 +1,9 @@
 #include "application/Application.h"
 
+#include "Objects.h"
 #include "WinApi.h"
 #include "application/CloseKey.h"
-#include "core/Dispatch.h"
-#include "core/Exception.h"
+#include "shared/HandlerDispatch.h"
 #include "widgets/WindowClass.h"
 
 #include <cstdio>
@@ -19,7 +19,7 @@ constexpr UINT ShowErrorMessage = WM_APP + 1;
 LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* application = WindowObject<TApplication>(window, message, lParam);
     if (message == ShowErrorMessage && application != nullptr) {
-        application->showPendingError();
+        application->impl().showPendingError(application->Title());
         return 0;
     }
     return DefWindowProcW(window, message, wParam, lParam);
@@ -27,11 +27,11 @@ LRESULT CALLBACK applicationProcedure(HWND window, UINT message, WPARAM wParam, 
 
 }  // namespace
 
-TApplication::TApplication() = default;
+TApplication::TApplication() : impl_(std::make_unique<Impl>()) {}
 
 TApplication::~TApplication() {
-    if (messageWindow_ != nullptr && IsWindow(messageWindow_)) {
-        DestroyWindow(messageWindow_);
+    if (impl_->messageWindow_ != nullptr && IsWindow(impl_->messageWindow_)) {
+        DestroyWindow(impl_->messageWindow_);
     }
 }
 
@@ -40,11 +40,12 @@ void TApplication::Initialize() {
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
-    if (messageWindow_ == nullptr) {
-        messageWindow_ = CreateWindowExW(
+    HWND__*& messageWindow = impl_->messageWindow_;
+    if (messageWindow == nullptr) {
+        messageWindow = CreateWindowExW(
             0, RegisteredWindowClass(L"PicturelistApplication", applicationProcedure), L"", 0, 0, 0,
             0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
-        if (messageWindow_ == nullptr) {
+        if (messageWindow == nullptr) {
             throw Exception("Cannot create the application's window");
         }
     }
@@ -55,21 +56,25 @@ void TApplication::Initialize(int& /*argc*/, char** /*argv*/) {
     Initialize();
 }
 
+void TApplication::load(TForm& form, const TPublication& published) {
+    LoadForm(form, published);
+}
+
 void TApplication::adopt(std::unique_ptr<TForm> form) {
-    if (mainForm_ == nullptr) {
-        mainForm_ = form.get();
+    if (impl_->mainForm_ == nullptr) {
+        impl_->mainForm_ = form.get();
         // Closing the main window ends the program.
-        mainForm_->OnClosed = [this] {
+        impl_->mainForm_->OnClosed = [this] {
             Terminate();
         };
     }
-    forms_.push_back(std::move(form));
+    impl_->forms_.push_back(std::move(form));
 }
 
 int TApplication::Run() {
     int status = 0;
-    if (mainForm_ != nullptr) {
-        mainForm_->Show();
+    if (impl_->mainForm_ != nullptr) {
+        impl_->mainForm_->Show();
         MSG message{};
         BOOL got = FALSE;
         while ((got = GetMessageW(&message, nullptr, 0, 0)) != 0 && got != -1) {
@@ -81,8 +86,8 @@ int TApplication::Run() {
         }
         status = got == -1 ? 1 : static_cast<int>(message.wParam);
     }
-    mainForm_ = nullptr;
-    forms_.clear();
+    impl_->mainForm_ = nullptr;
+    impl_->forms_.clear();
     return status;
 }
 
@@ -106,21 +111,21 @@ void TApplication::HandleException(const String& message) {
     OutputDebugStringW((message + "\n").c_str());
     // One error box at a time: an error raised while one waits for its box or is shown in it is
     // not shown.
-    if (pendingError_) {
+    if (impl_->pendingError_) {
         return;
     }
-    pendingError_ = message;
-    if (messageWindow_ != nullptr) {
-        PostMessageW(messageWindow_, ShowErrorMessage, 0, 0);
+    impl_->pendingError_ = message;
+    if (impl_->messageWindow_ != nullptr) {
+        PostMessageW(impl_->messageWindow_, ShowErrorMessage, 0, 0);
     }
 }
 
-void TApplication::showPendingError() {
+void TApplication::Impl::showPendingError(const String& title) {
     if (!pendingError_) {
         return;
     }
     HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
-    MessageBoxW(owner, pendingError_->c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(owner, pendingError_->c_str(), title.c_str(), MB_OK | MB_ICONERROR);
     pendingError_.reset();
 }
 

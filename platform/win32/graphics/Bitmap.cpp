@@ -1,47 +1,50 @@
 #include "graphics/Bitmap.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Exception.h"
 #include "graphics/GdiHandles.h"
 
 #include <algorithm>
 #include <new>
 
-namespace {
+TBitmap::TBitmap() : impl_(std::make_unique<Impl>()) {}
+TBitmap::TBitmap(const TBitmap& other)
+    : TObject(other), impl_(std::make_unique<Impl>(*other.impl_)) {}
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+    *impl_ = *other.impl_;
+    return *this;
+}
+TBitmap::~TBitmap() = default;
 
-// This layer's pixels: 32 bits, rows from the top.
-BITMAPINFO pixelFormat(int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    return info;
+int TBitmap::Width() const {
+    return impl_->width();
 }
 
-}  // namespace
+int TBitmap::Height() const {
+    return impl_->height();
+}
 
-TBitmap::TBitmap() = default;
+void TBitmap::SetSize(int width, int height) {
+    impl_->setSize(width, height);
+}
 
-TBitmap::TBitmap(const TBitmap& other) : TObject(other) {
+TBitmap::Impl::Impl(const Impl& other) {
     *this = other;
 }
 
-TBitmap& TBitmap::operator=(const TBitmap& other) {
+TBitmap::Impl& TBitmap::Impl::operator=(const Impl& other) {
     if (this != &other) {
-        SetSize(other.width_, other.height_);
+        setSize(other.width_, other.height_);
         std::copy_n(other.pixels_, static_cast<std::size_t>(width_) * height_, pixels_);
     }
     return *this;
 }
 
-TBitmap::~TBitmap() {
+TBitmap::Impl::~Impl() {
     release();
 }
 
-void TBitmap::release() {
+void TBitmap::Impl::release() {
     if (handle_ != nullptr) {
         DeleteObject(handle_);
     }
@@ -51,7 +54,7 @@ void TBitmap::release() {
     height_ = 0;
 }
 
-void TBitmap::SetSize(int width, int height) {
+void TBitmap::Impl::setSize(int width, int height) {
     if (width < 0 || height < 0) {
         throw Exception("Invalid bitmap size");
     }
@@ -62,7 +65,7 @@ void TBitmap::SetSize(int width, int height) {
     if (width == 0 || height == 0) {
         return;
     }
-    const BITMAPINFO info = pixelFormat(width, height);
+    const BITMAPINFO info = PixelFormat(width, height);
     void* bits = nullptr;
     HBITMAP handle = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     if (handle == nullptr) {
@@ -74,8 +77,8 @@ void TBitmap::SetSize(int width, int height) {
     height_ = height;
 }
 
-bool TBitmap::LoadFromResourceName(const String& name) {
-    SetSize(0, 0);
+bool TBitmap::Impl::LoadFromResourceName(const String& name) {
+    setSize(0, 0);
     // Windows unpacks the resource (run-length encoded or not) into a DIB section of its own
     // depth, unmapped to the screen's colours; GDI then converts it to this bitmap's 32 bits.
     const UniqueBitmap loaded(static_cast<HBITMAP>(LoadImageW(
@@ -84,24 +87,13 @@ bool TBitmap::LoadFromResourceName(const String& name) {
     if (loaded == nullptr || GetObjectW(loaded.get(), sizeof(stored), &stored) == 0) {
         return false;
     }
-    SetSize(stored.bmWidth, stored.bmHeight);
-    BITMAPINFO wanted = pixelFormat(width_, height_);
+    setSize(stored.bmWidth, stored.bmHeight);
+    BITMAPINFO wanted = PixelFormat(width_, height_);
     const MemoryDC dc;
     if (GetDIBits(dc.get(), loaded.get(), 0, static_cast<UINT>(height_), pixels_, &wanted,
                   DIB_RGB_COLORS) != height_) {
-        SetSize(0, 0);
+        setSize(0, 0);
         return false;
     }
     return true;
-}
-
-void TPicture::Assign(const TBitmap* source) {
-    if (source == nullptr) {
-        bitmap_.SetSize(0, 0);
-    } else {
-        bitmap_ = *source;
-    }
-    if (OnChange) {
-        OnChange();
-    }
 }

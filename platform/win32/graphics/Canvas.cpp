@@ -1,7 +1,7 @@
 #include "graphics/Canvas.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Exception.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/SystemColors.h"
 #include "shared/ContrastRatio.h"
@@ -14,32 +14,41 @@ int PixelScale(int pixelsPerInch) {
     return std::max(1, pixelsPerInch / DesignPixelsPerInch);
 }
 
-TCanvas::TCanvas() = default;
+TCanvas::TCanvas() : impl_(std::make_unique<Impl>()) {}
 TCanvas::~TCanvas() = default;
 
-void TCanvas::bind(HDC__* dc) {
+void TCanvas::Impl::bind(HDC__* dc) {
     dc_ = dc;
 }
 
-void TCanvas::unbind() {
+void TCanvas::Impl::unbind() {
     dc_ = nullptr;
 }
 
-HDC__* TCanvas::dc() const {
+HDC__* TCanvas::Impl::dc() const {
     if (dc_ == nullptr) {
         throw Exception("Canvas does not allow drawing");
     }
     return dc_;
 }
 
+const FontHandle& TCanvas::Impl::textFont(const TFont& font) {
+    if (!fontHandle_ || !fontSource_.sameFaceAs(font)) {
+        // Small owner-drawn text is drawn crisp, in exactly the colour asked for.
+        fontHandle_ = std::make_unique<FontHandle>(font, FontHandle::Edges::Crisp);
+        fontSource_ = font;
+    }
+    return *fontHandle_;
+}
+
 void TCanvas::FillRect(const TRect& rect) {
-    HDC target = dc();
+    HDC target = impl_->dc();
     const RECT area{rect.Left, rect.Top, rect.Right, rect.Bottom};
     ::FillRect(target, &area, ColorBrush(target, Brush.Color));
 }
 
 void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& source, TColor key) {
-    HDC target = dc();
+    HDC target = impl_->dc();
     if (bitmap == nullptr || bitmap->Empty() || dest.Width() <= 0 || dest.Height() <= 0) {
         return;
     }
@@ -59,17 +68,11 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
     std::vector<std::uint32_t> part(static_cast<std::size_t>(width) * height);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
-            const std::uint32_t pixel = bitmap->pixel(left + x, top + y);
+            const std::uint32_t pixel = bitmap->impl().pixel(left + x, top + y);
             part[static_cast<std::size_t>(y) * width + x] = pixel == keyRgb ? brushRgb : pixel;
         }
     }
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
+    const BITMAPINFO info = PixelFormat(width, height);
     // Pixels are copied as they are, never blended, at any scale.
     const int previousMode = SetStretchBltMode(target, COLORONCOLOR);
     StretchDIBits(target, dest.Left, dest.Top, dest.Width(), dest.Height(), 0, 0, width, height,
@@ -78,7 +81,7 @@ void TCanvas::BrushCopy(const TRect& dest, const TBitmap* bitmap, const TRect& s
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
-    HDC target = dc();
+    HDC target = impl_->dc();
     const UniquePen pen(CreatePen(PS_SOLID, 1, ColorRef(Pen.Color)));
     const SelectedObject penSelected(target, pen.get());
     const SelectedObject brushSelected(target, ColorBrush(target, Brush.Color));
@@ -86,13 +89,8 @@ void TCanvas::Rectangle(int left, int top, int right, int bottom) {
 }
 
 void TCanvas::TextOut(int x, int y, const String& text) {
-    HDC target = dc();
-    if (!fontHandle_ || !fontSource_.sameFaceAs(Font)) {
-        // Small owner-drawn text is drawn crisp, in exactly the colour asked for.
-        fontHandle_ = std::make_unique<FontHandle>(Font, FontHandle::Edges::Crisp);
-        fontSource_ = Font;
-    }
-    const SelectedObject fontSelected(target, fontHandle_->get());
+    HDC target = impl_->dc();
+    const SelectedObject fontSelected(target, impl_->textFont(Font).get());
     const UINT previousAlign = SetTextAlign(target, TA_LEFT | TA_TOP | TA_NOUPDATECP);
     const int previousMode = SetBkMode(target, OPAQUE);
     const COLORREF previousBk = SetBkColor(target, ColorRef(Brush.Color));
@@ -106,7 +104,7 @@ void TCanvas::TextOut(int x, int y, const String& text) {
 
 void TCanvas::DrawFocusRect(const TRect& rect) {
     const RECT frame{rect.Left, rect.Top, rect.Right, rect.Bottom};
-    ::DrawFocusRect(dc(), &frame);
+    ::DrawFocusRect(impl_->dc(), &frame);
 }
 
 double TCanvas::Contrast(TColor foreground, TColor background) const {

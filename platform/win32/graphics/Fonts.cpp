@@ -1,15 +1,14 @@
 #include "graphics/Fonts.h"
 
+#include "Geometry.h"
 #include "WinApi.h"
 #include "graphics/GdiHandles.h"
-#include "shared/Geometry.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-constexpr int PointsPerInch = 72;
 constexpr int DesignPixelsPerInch = 96;
 
 }  // namespace
@@ -20,7 +19,7 @@ int TFont::ScreenPixelsPerInch() {
     return pixelsPerInch > 0 ? pixelsPerInch : DesignPixelsPerInch;
 }
 
-int TFont::PixelsPerInchOf(HWND__* window) {
+int PixelsPerInchOf(HWND__* window) {
     // Looked up as the program runs: the executable also loads on Windows versions without it.
     using DpiForWindow = UINT(WINAPI*)(HWND);
     static const auto dpiForWindow = reinterpret_cast<DpiForWindow>(reinterpret_cast<void*>(
@@ -30,15 +29,7 @@ int TFont::PixelsPerInchOf(HWND__* window) {
             return static_cast<int>(pixelsPerInch);
         }
     }
-    return ScreenPixelsPerInch();
-}
-
-int TFont::Size() const {
-    return -MulDiv(height_, PointsPerInch, pixelsPerInch_);
-}
-
-void TFont::SetSize(int points) {
-    height_ = -MulDiv(points, pixelsPerInch_, PointsPerInch);
+    return TFont::ScreenPixelsPerInch();
 }
 
 FontHandle::FontHandle(const TFont& font, Edges edges) {

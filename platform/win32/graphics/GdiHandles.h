@@ -1,11 +1,24 @@
 // GDI objects and device contexts owned the RAII way: deleted by their owner, selected into a
-// device context and restored in pairs. Used only inside the layer's sources.
+// device context and restored in pairs; and the form of this layer's pixels. Used only inside
+// the layer's sources.
 #pragma once
 
 #include "WinApi.h"
 
 #include <memory>
 #include <type_traits>
+
+// This layer's pixels as GDI reads and writes them: 32 bits, rows from the top.
+inline BITMAPINFO PixelFormat(int width, int height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    return info;
+}
 
 struct GdiObjectDeleter {
     void operator()(HGDIOBJ object) const { DeleteObject(object); }

@@ -1,7 +1,7 @@
 // Colours as Windows draws them: fixed ones as they are, the scheme's looked up when drawing.
 #pragma once
 
-#include "shared/ColorValue.h"
+#include "Colors.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "widgets/ComboBox.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Dispatch.h"
-#include "core/Exception.h"
 #include "graphics/Fonts.h"
+#include "shared/HandlerDispatch.h"
 
 #include <algorithm>
 #include <string>
@@ -115,7 +115,7 @@ void TComboBox::SetStyle(TComboBoxStyle style) {
 
 void TComboBox::SetItemHeight(int height) {
     if (height < 1) {
-        throw Exception("Invalid item height");
+        throw Exception("Invalid item height " + IntToStr(height));
     }
     itemHeight_ = height;
 }
@@ -262,7 +262,7 @@ void TComboBox::drawItem(const void* request) {
         canvas_.Font.SetHeight(canvas_.Font.Height() / scale);
         canvas_.Font.SetPixelsPerInch(canvas_.Font.PixelsPerInch() / scale);
     }
-    canvas_.bind(item.hDC);
+    canvas_.impl().bind(item.hDC);
     canvas_.Brush.Color = clWindow;
     canvas_.Pen.Color = clBlack;
     // A field without an entry has nothing to show as selected: it stays window-coloured.
@@ -287,7 +287,7 @@ void TComboBox::drawItem(const void* request) {
         SetViewportOrgEx(item.hDC, 0, 0, nullptr);
         canvas_.DrawFocusRect(itemRect);
     }
-    canvas_.unbind();
+    canvas_.impl().unbind();
     RestoreDC(item.hDC, saved);
 }
 

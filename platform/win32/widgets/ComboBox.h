@@ -2,9 +2,9 @@
 // entries to its owner.
 #pragma once
 
-#include "core/Events.h"
+#include "Events.h"
+#include "StringLists.h"
 #include "graphics/Canvas.h"
-#include "widgets/Strings.h"
 #include "widgets/WinControl.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #include "widgets/Controls.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Exception.h"
 #include "graphics/Canvas.h"
 #include "graphics/Fonts.h"
 #include "graphics/GdiHandles.h"
@@ -86,7 +86,7 @@ void TImage::paint(HDC__* dc) const {
     ::FillRect(dc, &belowPicture, ground);
     if (!picture.Empty()) {
         MemoryDC source;
-        const SelectedObject selected(source.get(), picture.handle());
+        const SelectedObject selected(source.get(), picture.impl().handle());
         // Each pixel a whole square of the screen's, never blended; the last ones cut by the box.
         const int sourceWidth = (shownWidth + scale - 1) / scale;
         const int sourceHeight = (shownHeight + scale - 1) / scale;
@@ -213,7 +213,7 @@ void TImageList::setStrip(const TBitmap& strip, TColor maskColor) {
     // Windows makes the mask from the colour and blackens those pixels of the bitmap it is
     // given, so it is given a copy; a list without a mask keeps them black.
     TBitmap image = strip;
-    if (ImageList_AddMasked(list_, image.handle(), ColorRef(maskColor)) < 0) {
+    if (ImageList_AddMasked(list_, image.impl().handle(), ColorRef(maskColor)) < 0) {
         throw Exception("Cannot add the pictures to the image list");
     }
 }
@@ -224,7 +224,7 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
     }
     bitmap->SetSize(width_, height_);
     MemoryDC target;
-    const SelectedObject selected(target.get(), bitmap->handle());
+    const SelectedObject selected(target.get(), bitmap->impl().handle());
     const RECT all{0, 0, width_, height_};
     ::FillRect(target.get(), &all,
                ColorBrush(target.get(), bkColor_.isNone() ? clWhite : bkColor_));

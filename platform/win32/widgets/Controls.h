@@ -1,7 +1,7 @@
 // The simple components: image boxes, labels and image lists.
 #pragma once
 
-#include "core/String.h"
+#include "Text.h"
 #include "graphics/Bitmap.h"
 #include "widgets/WinControl.h"
 

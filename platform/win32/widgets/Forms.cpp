@@ -1,10 +1,10 @@
 #include "widgets/Forms.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Dispatch.h"
-#include "core/Exception.h"
 #include "graphics/GdiHandles.h"
 #include "graphics/SystemColors.h"
+#include "shared/HandlerDispatch.h"
 #include "widgets/WindowClass.h"
 
 #include <algorithm>

@@ -1,20 +1,15 @@
 // A top-level window of the class library.
 #pragma once
 
-#include "core/Events.h"
-#include "core/String.h"
+#include "Events.h"
+#include "Publications.h"
+#include "Text.h"
 #include "graphics/Fonts.h"
-#include "shared/Publication.h"
 #include "widgets/WinControl.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-class TForm;
-
-// What a form class makes known to the loader by name: its components' fields and its handlers.
-using TPublication = shared::Publication<TForm, TObject>;
 
 // A top-level, sizeable window with the standard caption buttons. Its position and size are
 // those of its outer frame, as the window definition gives them; the client area is what is left

@@ -1,7 +1,7 @@
 #include "widgets/WinControl.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "core/Exception.h"
 #include "graphics/Fonts.h"
 
 TWinControl::TWinControl(TWinControl* parent) : parent_(parent) {

@@ -1,9 +1,9 @@
 // Controls that are windows of their own, and the window that holds them and answers for them.
 #pragma once
 
-#include "core/Object.h"
-#include "shared/ColorValue.h"
-#include "shared/Geometry.h"
+#include "Colors.h"
+#include "Geometry.h"
+#include "Objects.h"
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #include "widgets/WindowClass.h"
 
-#include "core/Exception.h"
+#include "Objects.h"
 
 const wchar_t* RegisteredWindowClass(const wchar_t* name, WNDPROC procedure) {
     const HINSTANCE instance = GetModuleHandleW(nullptr);

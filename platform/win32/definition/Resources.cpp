@@ -1,7 +1,7 @@
-#include "application/Resources.h"
+#include "definition/Resources.h"
 
+#include "Text.h"
 #include "WinApi.h"
-#include "core/String.h"
 
 #include <exception>
 #include <utility>

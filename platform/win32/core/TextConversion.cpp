@@ -1,8 +1,6 @@
-#include "core/String.h"
+#include "Text.h"
 
 #include "WinApi.h"
-
-String::String(const char* utf8) : String(fromUtf8(utf8 == nullptr ? "" : utf8)) {}
 
 String String::fromUtf8(std::string_view utf8) {
     if (utf8.empty()) {
@@ -25,8 +23,4 @@ std::string String::toUtf8() const {
     std::string utf8(static_cast<std::size_t>(length), '\0');
     WideCharToMultiByte(CP_UTF8, 0, text_.data(), size, utf8.data(), length, nullptr, nullptr);
     return utf8;
-}
-
-String IntToStr(int value) {
-    return String(std::to_wstring(value));
 }

@@ -1,4 +1,4 @@
-#include "graphics/Pictures.h"
+#include "graphics/Bitmap.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -82,27 +82,45 @@ void DrawCrisp(QPainter& painter, const QRect& target, const QImage& picture) {
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
 }
 
-QImage ReadPicture(const String& path) {
+QImage ReadPicture(const QString& path) {
     QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
     // Without guessing, a format Qt does not read itself still loads the one plugin named for it.
     reader.setAutoDetectImageFormat(false);
     return reader.read();
 }
 
-void TBitmap::setImage(const QImage& image) {
+TBitmap::TBitmap() : impl_(std::make_unique<Impl>()) {}
+TBitmap::TBitmap(const TBitmap& other)
+    : TObject(other), impl_(std::make_unique<Impl>(*other.impl_)) {}
+TBitmap& TBitmap::operator=(const TBitmap& other) {
+    *impl_ = *other.impl_;
+    return *this;
+}
+TBitmap::~TBitmap() = default;
+
+int TBitmap::Width() const {
+    return impl_->image().width();
+}
+
+int TBitmap::Height() const {
+    return impl_->image().height();
+}
+
+void TBitmap::SetSize(int width, int height) {
+    if (width < 0 || height < 0) {
+        throw Exception("Invalid bitmap size");
+    }
+    if (width == Width() && height == Height()) {
+        return;
+    }
+    QImage image;
+    if (width > 0 && height > 0) {
+        image = QImage(width, height, QImage::Format_RGB32);
+        image.fill(Qt::black);
+    }
+    impl_->setImage(image);
+}
+
+void TBitmap::Impl::setImage(const QImage& image) {
     image_ = image.isNull() ? QImage() : image.convertToFormat(QImage::Format_RGB32);
-}
-
-void TPicture::Assign(const TBitmap* source) {
-    bitmap_.setImage(source != nullptr ? source->image() : QImage());
-    if (OnChange) {
-        OnChange();
-    }
-}
-
-void TPicture::setImage(const QImage& image) {
-    bitmap_.setImage(image);
-    if (OnChange) {
-        OnChange();
-    }
 }

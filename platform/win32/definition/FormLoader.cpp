@@ -1,8 +1,8 @@
-#include "application/FormLoader.h"
+#include "definition/FormLoader.h"
 
+#include "Objects.h"
 #include "WinApi.h"
-#include "application/Resources.h"
-#include "core/Exception.h"
+#include "definition/Resources.h"
 #include "graphics/Bitmap.h"
 #include "graphics/GdiHandles.h"
 #include "shared/DesignScale.h"
@@ -17,6 +17,7 @@
 #include <string>
 #include <typeindex>
 #include <typeinfo>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,33 +75,26 @@ std::string_view definitionOf(const std::string& formClass) {
     throw Exception(String::fromUtf8("The program carries no window definition of " + formClass));
 }
 
+// Runs a component's setter; a value it refuses is reported at the setting's place.
+template <class Set>
+void refusable(const Setting& setting, Set&& set) {
+    try {
+        std::forward<Set>(set)();
+    } catch (const Exception& error) {
+        setting.where.fail(error.what());
+    }
+}
+
 // The picture the program carries under that name, a bitmap resource.
 TBitmap readPicture(const Setting& setting) {
     const std::string& name = setting.text();
     TBitmap picture;
-    if (!picture.LoadFromResourceName(String::fromUtf8(name))) {
+    if (!picture.impl().LoadFromResourceName(String::fromUtf8(name))) {
         setting.where.fail(Resources::Carries(name)
                                ? "the picture '" + name + "' cannot be read"
                                : "the program carries no picture '" + name + "'");
     }
     return picture;
-}
-
-TFont fontFrom(const shared::FontSetting& setting, TFont font, const shared::Scale& scale) {
-    if (setting.name) {
-        font.Name = String::fromUtf8(*setting.name);
-    }
-    if (setting.height) {
-        font.SetHeight(scale.font(*setting.height));
-    }
-    if (setting.color) {
-        font.Color = *setting.color;
-    }
-    if (setting.charset) {
-        font.Charset = *setting.charset;
-    }
-    font.Style = setting.style;
-    return font;
 }
 
 // A component's place and size as its settings give them at the design's resolution, the missing
@@ -218,11 +212,10 @@ private:
         layout_->designTextHeight = description_.designTextHeight;
         layout_->designFont = form_.Font();
         if (const Setting* setting = description_.find("Font")) {
-            const shared::Scale design(description_.designPpi, description_.designPpi);
             layout_->designFont =
-                fontFrom(std::get<shared::FontSetting>(setting->value), form_.Font(), design);
+                shared::FontFrom(std::get<shared::FontSetting>(setting->value), form_.Font());
         }
-        scale_ = layout_->applyFont(form_, TFont::PixelsPerInchOf(form_.Handle()));
+        scale_ = layout_->applyFont(form_, PixelsPerInchOf(form_.Handle()));
 
         // A window keeps its place on the screen; only its size follows the scale.
         RECT outer{};
@@ -321,6 +314,7 @@ private:
             if (name == "Style") {
                 list.SetStyle(static_cast<TComboBox::TComboBoxStyle>(setting.integer()));
             } else if (name == "ItemHeight") {
+                refusable(setting, [&] { list.SetItemHeight(setting.integer()); });
                 itemHeight = setting.integer();
             } else if (name == "Items") {
                 for (const std::string& entry : textsOf(setting)) {
@@ -354,17 +348,18 @@ private:
         for (const Setting& setting : component.settings) {
             const std::string_view name = setting.name();
             if (name == "Width") {
-                list.SetWidth(setting.integer());
+                refusable(setting, [&] { list.SetWidth(setting.integer()); });
             } else if (name == "Height") {
-                list.SetHeight(setting.integer());
+                refusable(setting, [&] { list.SetHeight(setting.integer()); });
             } else if (name == "Masked") {
                 list.SetMasked(std::get<bool>(setting.value));
             } else if (name == "BkColor") {
                 list.SetBkColor(std::get<TColor>(setting.value));
             } else if (name == "AllocBy") {
-                list.SetAllocBy(setting.integer());
+                refusable(setting, [&] { list.SetAllocBy(setting.integer()); });
             } else if (name == "Bitmap") {
-                list.setStrip(readPicture(setting), shared::StripMaskColor);
+                const TBitmap strip = readPicture(setting);
+                refusable(setting, [&] { list.setStrip(strip, shared::StripMaskColor); });
             }
         }
     }

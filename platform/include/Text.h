@@ -1,17 +1,20 @@
-// Text as the class library hands it around on Windows: UTF-16, as the W functions take it.
+// Text as the class library hands it around: wide characters, as each platform's text converts
+// from and to. Literals in the sources are UTF-8; each layer defines the conversions with its
+// platform's own.
 #pragma once
 
 #include <compare>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class String {
 public:
     String() = default;
-    // Literals in the sources are UTF-8.
-    String(const char* utf8);  // NOLINT: a literal converts like the library's own strings
-    String(const wchar_t* utf16) : text_(utf16 == nullptr ? L"" : utf16) {}  // NOLINT: as above
-    explicit String(std::wstring utf16) : text_(std::move(utf16)) {}
+    String(const char* utf8)  // NOLINT: a literal converts like the library's own strings
+        : String(fromUtf8(utf8 == nullptr ? "" : utf8)) {}
+    String(const wchar_t* wide) : text_(wide == nullptr ? L"" : wide) {}  // NOLINT: as above
+    explicit String(std::wstring wide) : text_(std::move(wide)) {}
 
     static String fromUtf8(std::string_view utf8);
     std::string toUtf8() const;
@@ -33,4 +36,6 @@ private:
     std::wstring text_;
 };
 
-String IntToStr(int value);
+inline String IntToStr(int value) {
+    return String(std::to_wstring(value));
+}
