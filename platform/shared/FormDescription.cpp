@@ -5,7 +5,10 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
@@ -85,9 +88,16 @@ std::string describe(const Json& value) {
         case Json::value_t::boolean:
             return value.get<bool>() ? "true" : "false";
         case Json::value_t::number_integer:
+            return "the number " + std::to_string(value.get<std::int64_t>());
         case Json::value_t::number_unsigned:
-        case Json::value_t::number_float:
-            return "the number " + value.dump();
+            return "the number " + std::to_string(value.get<std::uint64_t>());
+        case Json::value_t::number_float: {
+            // Written by the C library rather than by the JSON library's serializer, which would
+            // carry a conversion of its own into every executable for this one message.
+            std::array<char, 32> written{};
+            std::snprintf(written.data(), written.size(), "%.15g", value.get<double>());
+            return std::string("the number ") + written.data();
+        }
         case Json::value_t::string: {
             // Cut at a character's start, never inside one.
             const std::string& text = value.get_ref<const std::string&>();
