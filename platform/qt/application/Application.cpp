@@ -128,12 +128,21 @@ int TApplication::Run() {
     // run Qt down without them, as for any Qt program. Every other way out ends them here, in
     // order, once the loop is over.
     const std::unique_ptr<QApplication> qt = std::move(impl_->qtApplication_);
-    const std::vector<std::unique_ptr<TForm>> forms = std::move(impl_->forms_);
+    std::vector<std::unique_ptr<TForm>> forms = std::move(impl_->forms_);
     int status = 0;
     if (impl_->mainForm_ != nullptr) {
         impl_->mainForm_->Show();
         status = QApplication::exec();
         impl_->mainForm_ = nullptr;
+    }
+    forms.clear();
+    // Qt's Wayland platform now and then hangs for good in closing its display connection: its
+    // event thread waits in libwayland for a read that never comes, and the main thread waits for
+    // it (2 closes in 90 on Qt 6.4 under weston; on Qt 6.8 too). The windows are gone by now and
+    // the compositor reclaims the connection, so the program ends here without running Qt down.
+    if (QGuiApplication::platformName() == QLatin1String("wayland")) {
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     return status;
 }
