@@ -18,7 +18,8 @@ namespace shared {
 
 namespace {
 
-// Members in the order they were written: events are bound, and faults found, in the author's order.
+// Members in the order they were written: events are bound, and faults found, in the author's
+// order.
 using Json = nlohmann::ordered_json;
 
 // No setting comes near this, and any two of them can be added without overflow.
