@@ -102,13 +102,11 @@ endif()
 
 
 include(CTest)
-# GoogleTest needs std::mutex, which the -win32 compilers' runtime lacks: the unit tests come from a
+# GoogleTest is built and tested with the -posix compilers' runtime: GCC 12's -win32 one lacks
+# std::mutex, and newer -win32 ones link GoogleTest's tests only in part. The unit tests come from a
 # second build of this tree with the -posix compilers, made inside this one, whose tests CTest runs
 # from here. The program shipped stays the -win32 one.
-include(CheckCXXSourceCompiles)
-check_cxx_source_compiles("#include <mutex>\nstd::mutex m;\nint main() { const std::lock_guard l(m); }"
-    PICTURELIST_HAS_STD_MUTEX)
-if(BUILD_TESTING AND NOT PICTURELIST_HAS_STD_MUTEX AND NOT PICTURELIST_MINGW_THREADS STREQUAL "posix")
+if(BUILD_TESTING AND NOT PICTURELIST_MINGW_THREADS STREQUAL "posix")
     include(ExternalProject)
     set(tests_build ${CMAKE_BINARY_DIR}/tests-posix)
     ExternalProject_Add(windows_unit_tests
