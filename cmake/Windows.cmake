@@ -3,6 +3,12 @@
 # Wine. Configured through the windows-i686 and windows-x86_64 presets.
 
 enable_language(RC)
+# mingw-w64's GCC 16 (Debian testing) calls std::string's move constructor out of line at -Os,
+# and its static C++ runtime does not carry that member: there the build for size is built for
+# speed instead, which inlines it.
+if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 16)
+    string(REPLACE "-Os" "-O2" CMAKE_CXX_FLAGS_MINSIZEREL "${CMAKE_CXX_FLAGS_MINSIZEREL}")
+endif()
 add_compile_options(-Wall -Wextra -Wpedantic)
 add_compile_definitions(UNICODE _UNICODE)
 # One file that needs no DLL beyond Windows' own, the same bytes from the same sources.
