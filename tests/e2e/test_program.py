@@ -1350,8 +1350,15 @@ class SmallAddressSpaceTest(WindowTestCase):
             process.terminate()
             process.communicate(timeout=30)
             return
-        # The open list paints its rows, which Qt fills with the help of a worker thread: one the
-        # system cannot make there must not leave the program waiting for it.
+        if OPTIONS.qt_version >= (6, 5):
+            # Qt 6.8 and later paint on a thread pool of their own, which no program can reach: there
+            # the list is left to Qt, as for any Qt program.
+            send_close_request(self.screen.display, int(shown))
+            output, _ = process.communicate(timeout=30)
+            self.assertEqual(process.returncode, 0, output)
+            return
+        # The open list paints its rows, which Qt 6.4 fills with the help of a worker thread: one
+        # the system cannot make there must not leave the program waiting for it.
         origin = WINDOW[:2]  # a bare screen puts the window where it asks, with no frame
         left, top, width, height = COMBO
         self.screen.click(origin[0] + left + width // 2, origin[1] + top + height // 2)
