@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Objects.h"
+#include "ValueImpl.h"
 
 #include <functional>
 #include <memory>
@@ -26,7 +27,7 @@ public:
     const Impl& impl() const { return *impl_; }
 
 private:
-    std::unique_ptr<Impl> impl_;
+    ValueImpl<Impl> impl_;
 };
 
 // What an image box shows; always holds its own copy.

@@ -89,13 +89,9 @@ QImage ReadPicture(const QString& path) {
     return reader.read();
 }
 
-TBitmap::TBitmap() : impl_(std::make_unique<Impl>()) {}
-TBitmap::TBitmap(const TBitmap& other)
-    : TObject(other), impl_(std::make_unique<Impl>(*other.impl_)) {}
-TBitmap& TBitmap::operator=(const TBitmap& other) {
-    *impl_ = *other.impl_;
-    return *this;
-}
+TBitmap::TBitmap() = default;
+TBitmap::TBitmap(const TBitmap&) = default;
+TBitmap& TBitmap::operator=(const TBitmap&) = default;
 TBitmap::~TBitmap() = default;
 
 int TBitmap::Width() const {

@@ -7,13 +7,9 @@
 #include <algorithm>
 #include <new>
 
-TBitmap::TBitmap() : impl_(std::make_unique<Impl>()) {}
-TBitmap::TBitmap(const TBitmap& other)
-    : TObject(other), impl_(std::make_unique<Impl>(*other.impl_)) {}
-TBitmap& TBitmap::operator=(const TBitmap& other) {
-    *impl_ = *other.impl_;
-    return *this;
-}
+TBitmap::TBitmap() = default;
+TBitmap::TBitmap(const TBitmap&) = default;
+TBitmap& TBitmap::operator=(const TBitmap&) = default;
 TBitmap::~TBitmap() = default;
 
 int TBitmap::Width() const {
