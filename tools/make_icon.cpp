@@ -19,6 +19,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include "ToolStart.h"
+
 #include <array>
 #include <cmath>
 #include <vector>
@@ -219,14 +221,10 @@ QByteArray encodeIcon(const std::vector<QImage>& icons) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Nothing is shown on screen, so no display is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    UseOffscreenPlatform();
     const QGuiApplication app(argc, argv);
-    const QStringList arguments = QGuiApplication::arguments();
-    if (arguments.size() != 3) {
-        qCritical("usage: make_icon <mainicon.png> <picturelist.ico>");
+    const QStringList arguments = ToolArguments(2, "make_icon <mainicon.png> <picturelist.ico>");
+    if (arguments.isEmpty()) {
         return 2;
     }
     const QImage art = QImage(arguments.at(1)).convertToFormat(QImage::Format_ARGB32);

@@ -33,6 +33,8 @@
 #include <QStringList>
 #include <QtGlobal>
 
+#include "ToolStart.h"
+
 #include "shared/PictureFiles.h"
 
 #include <algorithm>
@@ -590,15 +592,10 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
-    // Nothing is shown on screen, so no display is needed.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
+    UseOffscreenPlatform();
     const QGuiApplication app(argc, argv);
-
-    const QStringList arguments = QGuiApplication::arguments();
-    if (arguments.size() != 2) {
-        qCritical("usage: make_pictures <output folder>");
+    const QStringList arguments = ToolArguments(1, "make_pictures <output folder>");
+    if (arguments.isEmpty()) {
         return 2;
     }
     const QDir folder(arguments.at(1));
