@@ -22,7 +22,7 @@ struct Events {
     using MeasureItem = std::function<void(Control* Control, int Index, int& Height)>;
     using DrawItem = std::function<void(Control* Control, int Index)>;
 };
-using Publication = shared::Publication<Form, Object>;
+using Publication = TPublicationOf<Form, Object>;
 
 struct TestForm : Form {
     ComboBox* List = nullptr;
@@ -95,19 +95,19 @@ TEST(Publication, FaultsOfADefinitionThatDoesNotFitTheForm) {
     };
     TestForm form;
     const Publication& published = TestForm::Published();
-    EXPECT_EQ(faultOf([&] { published.bind<Events::Notify>(form, description.events[0]); }),
+    EXPECT_EQ(faultOf([&] { shared::bindHandler<Events::Notify>(published, form, description.events[0]); }),
               "window definition of TestForm, 'OnShow': TestForm has no handler void "
               "Measure(TObject*)");
     Label label;
     const auto nameOf = [](std::type_index type) {
         return std::string_view(type == typeid(ComboBox) ? "TComboBox" : "?");
     };
-    EXPECT_EQ(faultOf([&] { published.give(form, label, description.components[0], nameOf); }),
+    EXPECT_EQ(faultOf([&] { shared::giveComponent(published, form, label, description.components[0], nameOf); }),
               "window definition of TestForm, component 'List': is a TLabel, but the form's field "
               "of that name is a TComboBox*");
-    EXPECT_EQ(faultOf([&] { published.checkFields(form, description.where); }),
+    EXPECT_EQ(faultOf([&] { shared::checkFields(published, form, description.where); }),
               "window definition of TestForm: no component for the form's field 'List'");
     ComboBox list;
-    published.give(form, list, description.components[0], nameOf);
-    EXPECT_EQ(faultOf([&] { published.checkFields(form, description.where); }), "no fault");
+    shared::giveComponent(published, form, list, description.components[0], nameOf);
+    EXPECT_EQ(faultOf([&] { shared::checkFields(published, form, description.where); }), "no fault");
 }

@@ -7,6 +7,7 @@
 #include "definition/PropertyValues.h"
 #include "shared/DesignScale.h"
 #include "shared/FormDescription.h"
+#include "shared/Publication.h"
 
 #include <QFile>
 
@@ -102,7 +103,7 @@ void loadComponent(TForm& form, const TPublication& published,
     component->setObjectName(QString::fromStdString(description.name));
     // The field is set first, so that handlers called while the component takes its settings
     // can already reach it.
-    published.give(form, dynamic_cast<TObject&>(*component), description, &classNameOf);
+    shared::giveComponent(published, form, dynamic_cast<TObject&>(*component), description, &classNameOf);
     for (const shared::EventBinding& binding : description.events) {
         bindEvent(*component, form, published, binding);
     }
@@ -135,7 +136,7 @@ void load(TForm& form, const TPublication& published, const QByteArray& definiti
     for (const shared::ComponentDescription& component : description.components) {
         loadComponent(form, published, component, scale, tabOrder);
     }
-    published.checkFields(form, description.where);
+    shared::checkFields(published, form, description.where);
     applyTabOrder(tabOrder);
 }
 

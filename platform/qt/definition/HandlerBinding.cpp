@@ -1,5 +1,7 @@
 #include "definition/HandlerBinding.h"
 
+#include "shared/Publication.h"
+
 #include <QMetaProperty>
 #include <QVariant>
 
@@ -10,13 +12,13 @@ void bindEvent(QObject& target, TForm& form, const TPublication& published,
     QVariant call;
     switch (binding.info->kind) {
         case shared::EventKind::Notify:
-            call = QVariant::fromValue(published.bind<TNotifyEvent>(form, binding));
+            call = QVariant::fromValue(shared::bindHandler<TNotifyEvent>(published, form, binding));
             break;
         case shared::EventKind::DrawItem:
-            call = QVariant::fromValue(published.bind<TDrawItemEvent>(form, binding));
+            call = QVariant::fromValue(shared::bindHandler<TDrawItemEvent>(published, form, binding));
             break;
         case shared::EventKind::MeasureItem:
-            call = QVariant::fromValue(published.bind<TMeasureItemEvent>(form, binding));
+            call = QVariant::fromValue(shared::bindHandler<TMeasureItemEvent>(published, form, binding));
             break;
     }
     const QMetaObject* meta = target.metaObject();

@@ -7,6 +7,7 @@
 #include "graphics/GdiHandles.h"
 #include "shared/DesignScale.h"
 #include "shared/FormDescription.h"
+#include "shared/Publication.h"
 #include "shared/PictureFiles.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"
@@ -194,7 +195,7 @@ public:
             loadComponent(component);
         }
         placeInTabOrder();
-        publication_.checkFields(form_, description_.where);
+        shared::checkFields(publication_, form_, description_.where);
         form_.setLayout([layout = std::move(layout_), &form = form_](int pixelsPerInch) {
             layout->layOut(form, pixelsPerInch);
         });
@@ -203,7 +204,7 @@ public:
 private:
     template <class Event>
     Event handler(const shared::EventBinding& binding) const {
-        return publication_.template bind<Event>(form_, binding);
+        return shared::bindHandler<Event>(publication_, form_, binding);
     }
 
     // The font comes first: the height of its text on this screen sets the scale of every length.
@@ -253,7 +254,7 @@ private:
         // before its settings are all in place.
         const std::string_view className = component.info->name;
         const auto made = [&](auto* part) {
-            publication_.give(form_, *part, component, classNameOf);
+            shared::giveComponent(publication_, form_, *part, component, classNameOf);
             return part;
         };
         if (className == "TImage") {
