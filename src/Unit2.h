@@ -1,9 +1,8 @@
 // The main window: a drop-down list whose entries show a folder picture before their text.
 #pragma once
 
-#include "widgets/ComboBox.h"
-#include "widgets/Controls.h"
-#include "widgets/Forms.h"
+#include "Controls.h"
+#include "Forms.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
+#include "Applications.h"
 #include "Unit2.h"
-#include "application/Application.h"
 
 int main(int argc, char* argv[]) {
     try {

@@ -21,8 +21,8 @@ Event bindHandler(const TPublicationOf<FormBase, ComponentBase>& published,
                   std::type_identity_t<FormBase>& form, const EventBinding& binding) {
     std::optional<Event> call = published.template handler<Event>(form, binding.handler);
     if (!call) {
-        binding.where.fail(published.className() + " has no handler void " + binding.handler +
-                           "(" + std::string(HandlerParameters(binding.info->kind)) + ")");
+        binding.where.fail(published.className() + " has no handler void " + binding.handler + "(" +
+                           std::string(HandlerParameters(binding.info->kind)) + ")");
     }
     return std::move(*call);
 }
@@ -32,7 +32,8 @@ Event bindHandler(const TPublicationOf<FormBase, ComponentBase>& published,
 // names for the message.
 template <class FormBase, class ComponentBase, class ClassNameOf>
 void giveComponent(const TPublicationOf<FormBase, ComponentBase>& published,
-                   std::type_identity_t<FormBase>& form, std::type_identity_t<ComponentBase>& component,
+                   std::type_identity_t<FormBase>& form,
+                   std::type_identity_t<ComponentBase>& component,
                    const ComponentDescription& description, ClassNameOf&& classNameOf) {
     const auto* found = published.field(description.name);
     if (found != nullptr && !found->assign(form, component)) {

@@ -95,19 +95,24 @@ TEST(Publication, FaultsOfADefinitionThatDoesNotFitTheForm) {
     };
     TestForm form;
     const Publication& published = TestForm::Published();
-    EXPECT_EQ(faultOf([&] { shared::bindHandler<Events::Notify>(published, form, description.events[0]); }),
+    EXPECT_EQ(faultOf([&] {
+                  shared::bindHandler<Events::Notify>(published, form, description.events[0]);
+              }),
               "window definition of TestForm, 'OnShow': TestForm has no handler void "
               "Measure(TObject*)");
     Label label;
     const auto nameOf = [](std::type_index type) {
         return std::string_view(type == typeid(ComboBox) ? "TComboBox" : "?");
     };
-    EXPECT_EQ(faultOf([&] { shared::giveComponent(published, form, label, description.components[0], nameOf); }),
+    EXPECT_EQ(faultOf([&] {
+                  shared::giveComponent(published, form, label, description.components[0], nameOf);
+              }),
               "window definition of TestForm, component 'List': is a TLabel, but the form's field "
               "of that name is a TComboBox*");
     EXPECT_EQ(faultOf([&] { shared::checkFields(published, form, description.where); }),
               "window definition of TestForm: no component for the form's field 'List'");
     ComboBox list;
     shared::giveComponent(published, form, list, description.components[0], nameOf);
-    EXPECT_EQ(faultOf([&] { shared::checkFields(published, form, description.where); }), "no fault");
+    EXPECT_EQ(faultOf([&] { shared::checkFields(published, form, description.where); }),
+              "no fault");
 }

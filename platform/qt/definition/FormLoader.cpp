@@ -103,7 +103,8 @@ void loadComponent(TForm& form, const TPublication& published,
     component->setObjectName(QString::fromStdString(description.name));
     // The field is set first, so that handlers called while the component takes its settings
     // can already reach it.
-    shared::giveComponent(published, form, dynamic_cast<TObject&>(*component), description, &classNameOf);
+    shared::giveComponent(published, form, dynamic_cast<TObject&>(*component), description,
+                          &classNameOf);
     for (const shared::EventBinding& binding : description.events) {
         bindEvent(*component, form, published, binding);
     }

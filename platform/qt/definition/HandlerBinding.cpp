@@ -15,10 +15,12 @@ void bindEvent(QObject& target, TForm& form, const TPublication& published,
             call = QVariant::fromValue(shared::bindHandler<TNotifyEvent>(published, form, binding));
             break;
         case shared::EventKind::DrawItem:
-            call = QVariant::fromValue(shared::bindHandler<TDrawItemEvent>(published, form, binding));
+            call =
+                QVariant::fromValue(shared::bindHandler<TDrawItemEvent>(published, form, binding));
             break;
         case shared::EventKind::MeasureItem:
-            call = QVariant::fromValue(shared::bindHandler<TMeasureItemEvent>(published, form, binding));
+            call = QVariant::fromValue(
+                shared::bindHandler<TMeasureItemEvent>(published, form, binding));
             break;
     }
     const QMetaObject* meta = target.metaObject();

@@ -7,8 +7,8 @@
 #include "graphics/GdiHandles.h"
 #include "shared/DesignScale.h"
 #include "shared/FormDescription.h"
-#include "shared/Publication.h"
 #include "shared/PictureFiles.h"
+#include "shared/Publication.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"
 
