@@ -1,7 +1,7 @@
 // The main window: a drop-down list whose entries show a folder picture before their text.
 #pragma once
 
-#include "Controls.h"
+#include "Components.h"
 #include "Forms.h"
 
 #include <memory>

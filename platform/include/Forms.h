@@ -1,7 +1,7 @@
 // A top-level window of the class library.
 #pragma once
 
-#include "Controls.h"
+#include "Components.h"
 #include "DrawingTools.h"
 #include "Events.h"
 #include "Publications.h"

@@ -2,7 +2,7 @@
 
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"
-#include "widgets/Forms.h"
+#include "widgets/Form.h"
 
 #include <algorithm>
 #include <iterator>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "definition/DefinitionError.h"
-#include "widgets/Forms.h"
+#include "widgets/Form.h"
 
 #include <QByteArray>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "shared/FormDescription.h"
-#include "widgets/Forms.h"
+#include "widgets/Form.h"
 
 namespace definition {
 

@@ -1,4 +1,4 @@
-#include "widgets/Forms.h"
+#include "widgets/Form.h"
 
 #include "shared/HandlerDispatch.h"
 
