@@ -34,7 +34,7 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/widgets/WinControl.cpp platform/win32/widgets/WinControl.h
     platform/win32/widgets/ComboBox.cpp platform/win32/widgets/ComboBox.h
     platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
-    platform/win32/widgets/Forms.cpp platform/win32/widgets/Forms.h
+    platform/win32/widgets/Form.cpp platform/win32/widgets/Form.h
     platform/win32/definition/Resources.cpp platform/win32/definition/Resources.h
     platform/win32/definition/FormLoader.cpp platform/win32/definition/FormLoader.h
     platform/win32/application/CloseKey.cpp platform/win32/application/CloseKey.h
@@ -72,8 +72,9 @@ set_source_files_properties(${PICTURELIST_DATA_RC} PROPERTIES OBJECT_DEPENDS "${
 
 # The program's window, its handlers and everything it carries, from the same src/ as on Linux.
 add_library(picturelist_window STATIC src/Unit2.cpp src/Unit2.h)
+# Compiled against the declarations alone: the layer is linked, never included.
 target_include_directories(picturelist_window PUBLIC src)
-target_link_libraries(picturelist_window PUBLIC platform)
+target_link_libraries(picturelist_window PUBLIC platform_declarations $<LINK_ONLY:platform>)
 
 # The build of the unit tests alone (see below) leaves the program out.
 option(PICTURELIST_UNIT_TESTS_ONLY "Build only the Windows layer's unit tests" OFF)

@@ -6,6 +6,9 @@
 #include "WinApi.h"
 #include "definition/FormLoader.h"
 #include "definition/Resources.h"
+#include "graphics/Bitmap.h"
+#include "widgets/ComboBox.h"
+#include "widgets/Form.h"
 
 #include "../support/DefinitionFaults.h"
 
@@ -34,7 +37,7 @@ TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
     TForm1 form;
     LoadForm(form, TForm1::Published());
     RECT outer{};
-    GetWindowRect(form.Handle(), &outer);
+    GetWindowRect(form.impl().Handle(), &outer);
     EXPECT_EQ(outer.left, 192);
     EXPECT_EQ(outer.top, 107);
     EXPECT_EQ(form.Caption(), String("Form1"));
@@ -51,9 +54,9 @@ TEST(Loader, BuildsTheProgramsWindowFromTheDefinitionItCarries) {
     // The design entries are measured as they are added, before the list is ready: at the
     // preset row height.
     for (int index = 0; index < 6; ++index) {
-        EXPECT_EQ(
-            SendMessageW(form.ComboBox1->Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(index), 0),
-            16)
+        EXPECT_EQ(SendMessageW(form.ComboBox1->impl().Handle(), CB_GETITEMHEIGHT,
+                               static_cast<WPARAM>(index), 0),
+                  16)
             << index;
     }
 

@@ -9,7 +9,7 @@
 #include "shared/HandlerDispatch.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"
-#include "widgets/Forms.h"
+#include "widgets/Form.h"
 
 #include <gtest/gtest.h>
 
@@ -69,14 +69,15 @@ protected:
     void requestDrawing(Surface& surface, UINT itemId, UINT state, RECT rect) {
         DRAWITEMSTRUCT item{};
         item.CtlType = ODT_COMBOBOX;
-        item.CtlID = static_cast<UINT>(GetDlgCtrlID(list->Handle()));
+        item.CtlID = static_cast<UINT>(GetDlgCtrlID(list->impl().Handle()));
         item.itemID = itemId;
         item.itemAction = ODA_DRAWENTIRE;
         item.itemState = state;
-        item.hwndItem = list->Handle();
+        item.hwndItem = list->impl().Handle();
         item.hDC = surface.dc();
         item.rcItem = rect;
-        SendMessageW(form.Handle(), WM_DRAWITEM, item.CtlID, reinterpret_cast<LPARAM>(&item));
+        SendMessageW(form.impl().Handle(), WM_DRAWITEM, item.CtlID,
+                     reinterpret_cast<LPARAM>(&item));
     }
 
     TForm form;
@@ -95,7 +96,7 @@ TEST_F(ListWindow, MakingTheWindowMeasuresTheFieldThenEachDesignEntryBeforeItsOb
     EXPECT_EQ(list->ItemIndex(), 0);
     EXPECT_EQ(list->Text(), String("1"));
     RECT closed{};
-    GetWindowRect(list->Handle(), &closed);
+    GetWindowRect(list->impl().Handle(), &closed);
     EXPECT_EQ(closed.bottom - closed.top, 22) << "the closed control is as high as it was set";
 }
 
@@ -111,7 +112,7 @@ TEST_F(ListWindow, AddObjectMeasuresBeforeTheObjectIsAttachedAndKeepsTheAnswer) 
     EXPECT_EQ(measured[0], (Measured{0, 16, false, 1}));
     EXPECT_EQ(list->Items().Objects(0), &picture);
     EXPECT_EQ(list->Items().Strings(0), String("0"));
-    EXPECT_EQ(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, 0, 0), 44);
+    EXPECT_EQ(SendMessageW(list->impl().Handle(), CB_GETITEMHEIGHT, 0, 0), 44);
     EXPECT_THROW(list->Items().Strings(1), Exception);
     EXPECT_THROW(list->Items().Objects(-1), Exception);
 }
@@ -124,7 +125,7 @@ TEST_F(ListWindow, AnErrorInTheMeasuringHandlerIsReportedAndWhatItSetBeforeFaili
     list->Loaded();
     ASSERT_FALSE(errors.empty());
     EXPECT_EQ(errors.front(), String("measuring failed"));
-    EXPECT_EQ(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, 0, 0), 99)
+    EXPECT_EQ(SendMessageW(list->impl().Handle(), CB_GETITEMHEIGHT, 0, 0), 99)
         << "what the handler set before it failed stands, as with any handler";
 }
 
@@ -132,12 +133,12 @@ TEST_F(ListWindow, TheFieldKeepsTheHeightItsOwnerMeasured) {
     answer = 30;
     list->Loaded();
     // Wine reports the field two pixels higher than it was set to.
-    EXPECT_GE(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 30)
+    EXPECT_GE(SendMessageW(list->impl().Handle(), CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0), 30)
         << "not cut to the room the 22 pixels of the closed control leave";
     RECT closed{};
-    GetWindowRect(list->Handle(), &closed);
+    GetWindowRect(list->impl().Handle(), &closed);
     EXPECT_GT(closed.bottom - closed.top, 30) << "the closed control grows to hold it";
-    EXPECT_EQ(SendMessageW(list->Handle(), CB_GETITEMHEIGHT, 0, 0), 30);
+    EXPECT_EQ(SendMessageW(list->impl().Handle(), CB_GETITEMHEIGHT, 0, 0), 30);
 }
 
 TEST_F(ListWindow, ANewFontReachesTheControlsBeforeTheOneTheyHadIsReleased) {
@@ -145,8 +146,9 @@ TEST_F(ListWindow, ANewFontReachesTheControlsBeforeTheOneTheyHadIsReleased) {
     TFont font = form.Font();
     font.SetHeight(font.Height() * 2);
     form.SetFont(font);
-    const auto shown = reinterpret_cast<HFONT>(SendMessageW(list->Handle(), WM_GETFONT, 0, 0));
-    EXPECT_EQ(shown, form.fontHandle());
+    const auto shown =
+        reinterpret_cast<HFONT>(SendMessageW(list->impl().Handle(), WM_GETFONT, 0, 0));
+    EXPECT_EQ(shown, form.impl().fontHandle());
     LOGFONTW described{};
     EXPECT_NE(GetObjectW(shown, sizeof(described), &described), 0) << "the font still exists";
 }
@@ -221,19 +223,19 @@ TEST_F(ListWindow, TheControlAsksForTheFieldAndTheOpenDropDownsRows) {
         list->Items().Add(IntToStr(i));
     }
     form.Show();
-    UpdateWindow(list->Handle());
+    UpdateWindow(list->impl().Handle());
     ASSERT_FALSE(drawn.empty());
     EXPECT_TRUE(drawn.back().state.Contains(odComboBoxEdit));
     drawn.clear();
-    SendMessageW(list->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    SendMessageW(list->impl().Handle(), CB_SHOWDROPDOWN, TRUE, 0);
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
-    ASSERT_TRUE(GetComboBoxInfo(list->Handle(), &info));
+    ASSERT_TRUE(GetComboBoxInfo(list->impl().Handle(), &info));
     UpdateWindow(info.hwndList);
-    EXPECT_TRUE(list->DroppedDown());
+    EXPECT_TRUE(list->impl().droppedDown());
     RECT rows{};
     GetClientRect(info.hwndList, &rows);
-    EXPECT_EQ(rows.bottom, TComboBox::DropDownCount * 16) << "eight rows of 16 show";
+    EXPECT_EQ(rows.bottom, TComboBox::Impl::DropDownCount * 16) << "eight rows of 16 show";
     EXPECT_NE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL, 0) << "the rest scroll";
     // Opening repaints the field too; the drop-down asks for the rows it shows, the first
     // eight.
@@ -244,7 +246,7 @@ TEST_F(ListWindow, TheControlAsksForTheFieldAndTheOpenDropDownsRows) {
         }
     }
     EXPECT_EQ(rowsDrawn, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-    SendMessageW(list->Handle(), CB_SHOWDROPDOWN, FALSE, 0);
+    SendMessageW(list->impl().Handle(), CB_SHOWDROPDOWN, FALSE, 0);
 }
 
 TEST(Form, OpensWhereItsDefinitionPlacesItSizeableWithOnShowBeforeItIsVisible) {
@@ -254,22 +256,22 @@ TEST(Form, OpensWhereItsDefinitionPlacesItSizeableWithOnShowBeforeItIsVisible) {
     std::optional<bool> visibleInOnShow;
     form.OnShow = [&](TObject* sender) {
         EXPECT_EQ(sender, &form);
-        visibleInOnShow = IsWindowVisible(form.Handle()) != FALSE;
+        visibleInOnShow = IsWindowVisible(form.impl().Handle()) != FALSE;
     };
     form.Show();
     ASSERT_TRUE(visibleInOnShow.has_value());
     EXPECT_FALSE(*visibleInOnShow);
-    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(IsWindowVisible(form.impl().Handle()));
     RECT outer{};
-    GetWindowRect(form.Handle(), &outer);
+    GetWindowRect(form.impl().Handle(), &outer);
     EXPECT_EQ(outer.left, 192);
     EXPECT_EQ(outer.top, 107);
     EXPECT_EQ(outer.right - outer.left, 544);
     EXPECT_EQ(outer.bottom - outer.top, 375);
-    const LONG style = GetWindowLongW(form.Handle(), GWL_STYLE);
+    const LONG style = GetWindowLongW(form.impl().Handle(), GWL_STYLE);
     EXPECT_EQ(style & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
     wchar_t title[16] = {};
-    GetWindowTextW(form.Handle(), title, 16);
+    GetWindowTextW(form.impl().Handle(), title, 16);
     EXPECT_EQ(String(title), String("Form1"));
 }
 
@@ -284,7 +286,7 @@ TEST(Form, AnErrorInOnShowIsReportedAndTheWindowStillShown) {
     SetHandlerErrorReporter(nullptr);
     ASSERT_EQ(errors.size(), 1U);
     EXPECT_EQ(errors[0], String("show failed"));
-    EXPECT_TRUE(IsWindowVisible(form.Handle()));
+    EXPECT_TRUE(IsWindowVisible(form.impl().Handle()));
 }
 
 // An error in OnClosed is reported like any handler's; a window that goes with its form object
@@ -295,12 +297,12 @@ TEST(Form, OnClosedFiresWhenTheWindowIsClosedNotWhenTheFormGoes) {
     int closings = 0;
     {
         TForm form;
-        form.OnClosed = [&] {
+        form.impl().OnClosed = [&] {
             ++closings;
             throw Exception("close failed");
         };
         form.Close();
-        EXPECT_EQ(form.Handle(), nullptr);
+        EXPECT_EQ(form.impl().Handle(), nullptr);
     }
     EXPECT_EQ(closings, 1);
     ASSERT_EQ(errors.size(), 1U);
@@ -310,10 +312,10 @@ TEST(Form, OnClosedFiresWhenTheWindowIsClosedNotWhenTheFormGoes) {
     {
         TForm form;
         form.adopt(std::make_unique<TComboBox>(&form))->Loaded();
-        form.OnClosed = [&] {
+        form.impl().OnClosed = [&] {
             ++closings;
         };
-        window = form.Handle();
+        window = form.impl().Handle();
     }
     EXPECT_FALSE(IsWindow(window));
     EXPECT_EQ(closings, 1);
@@ -332,7 +334,7 @@ TEST(ImageBox, ShowsItsPictureUnscaledAtTheTopLeftClippedOnTheWindowColour) {
     image->Picture().Assign(&picture);
     picture.impl().pixels()[0] = 0xFFFFFFU;
     Surface surface(10, 10);
-    SendMessageW(image->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
+    SendMessageW(image->impl().Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
                  PRF_CLIENT);
     EXPECT_EQ(surface.at(0, 0), 0x102030U) << "a copy, not the bitmap itself";
     EXPECT_EQ(surface.at(5, 1), 0x102030U + 13U);
@@ -359,7 +361,7 @@ TEST(ImageBox, ShowsEachPixelAsAWholeSquareOfTheScreensAtTwiceAndThreeTimesTheRe
         }
         image->Picture().Assign(&picture);
         Surface surface(10, 10);
-        SendMessageW(image->Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
+        SendMessageW(image->impl().Handle(), WM_PRINTCLIENT, reinterpret_cast<WPARAM>(surface.dc()),
                      PRF_CLIENT);
         for (int y = 0; y < 5; ++y) {
             for (int x = 0; x < 7; ++x) {
@@ -388,7 +390,7 @@ TEST(Label, SizesItselfToItsText) {
     label->SetCaption("Form1 Form1 Form1 Form1");
     EXPECT_GT(label->Width(), width);
     RECT placed{};
-    GetWindowRect(label->Handle(), &placed);
+    GetWindowRect(label->impl().Handle(), &placed);
     EXPECT_EQ(placed.right - placed.left, label->Width());
 }
 
@@ -468,25 +470,25 @@ MSG keyMessage(HWND window, UINT message, WPARAM key, bool alt) {
 TEST_F(ListWindow, AltF4ClosesTheWindowFromTheListClosedOrOpenAndNoOtherKeyDoes) {
     list->Loaded();
     bool closed = false;
-    form.OnClosed = [&] {
+    form.impl().OnClosed = [&] {
         closed = true;
     };
     form.Show();
-    EXPECT_FALSE(ClosesWindow(keyMessage(list->Handle(), WM_SYSKEYDOWN, VK_F4, false)));
-    EXPECT_FALSE(ClosesWindow(keyMessage(list->Handle(), WM_SYSKEYDOWN, VK_F5, true)));
-    EXPECT_FALSE(ClosesWindow(keyMessage(list->Handle(), WM_KEYDOWN, VK_F4, false)));
+    EXPECT_FALSE(ClosesWindow(keyMessage(list->impl().Handle(), WM_SYSKEYDOWN, VK_F4, false)));
+    EXPECT_FALSE(ClosesWindow(keyMessage(list->impl().Handle(), WM_SYSKEYDOWN, VK_F5, true)));
+    EXPECT_FALSE(ClosesWindow(keyMessage(list->impl().Handle(), WM_KEYDOWN, VK_F4, false)));
     runMessagesFor(200);
     EXPECT_FALSE(closed);
 
     // Pressed in the open drop-down, a window of its own that the form owns.
-    SendMessageW(list->Handle(), CB_SHOWDROPDOWN, TRUE, 0);
+    SendMessageW(list->impl().Handle(), CB_SHOWDROPDOWN, TRUE, 0);
     COMBOBOXINFO info{};
     info.cbSize = sizeof(info);
-    ASSERT_TRUE(GetComboBoxInfo(list->Handle(), &info));
+    ASSERT_TRUE(GetComboBoxInfo(list->impl().Handle(), &info));
     EXPECT_TRUE(ClosesWindow(keyMessage(info.hwndList, WM_SYSKEYDOWN, VK_F4, true)));
     runMessagesFor(300);
     EXPECT_TRUE(closed);
-    EXPECT_EQ(form.Handle(), nullptr);
+    EXPECT_EQ(form.impl().Handle(), nullptr);
 }
 
 }  // namespace
@@ -532,7 +534,7 @@ constexpr const char* ScaledDefinition = R"({
 
 int textHeightOf(const TForm& form) {
     HDC screen = GetDC(nullptr);
-    const HGDIOBJ previous = SelectObject(screen, form.fontHandle());
+    const HGDIOBJ previous = SelectObject(screen, form.impl().fontHandle());
     TEXTMETRICW metrics{};
     GetTextMetricsW(screen, &metrics);
     SelectObject(screen, previous);
@@ -543,7 +545,7 @@ int textHeightOf(const TForm& form) {
 // Windows tells a window that it moved to a monitor of another resolution, with the place it
 // suggests there.
 void moveToResolution(TForm& form, int pixelsPerInch, RECT suggested) {
-    SendMessageW(form.Handle(), WM_DPICHANGED, MAKEWPARAM(pixelsPerInch, pixelsPerInch),
+    SendMessageW(form.impl().Handle(), WM_DPICHANGED, MAKEWPARAM(pixelsPerInch, pixelsPerInch),
                  reinterpret_cast<LPARAM>(&suggested));
 }
 
@@ -552,7 +554,7 @@ void moveToResolution(TForm& form, int pixelsPerInch, RECT suggested) {
 TEST(Form, AnotherResolutionTakesTheSuggestedPlaceAndLaysTheWindowOutAgainByItsText) {
     TScaledForm form;
     LoadForm(form, TScaledForm::Published(), ScaledDefinition);
-    const int designPpi = PixelsPerInchOf(form.Handle());
+    const int designPpi = PixelsPerInchOf(form.impl().Handle());
     ASSERT_EQ(designPpi, 96) << "the test's system runs at the design's resolution";
     ASSERT_EQ(form.Image1->Left(), 26);
 
@@ -563,7 +565,7 @@ TEST(Form, AnotherResolutionTakesTheSuggestedPlaceAndLaysTheWindowOutAgainByItsT
                              80 + MulDiv(200, pixelsPerInch, 96)};
         moveToResolution(form, pixelsPerInch, suggested);
         RECT outer{};
-        GetWindowRect(form.Handle(), &outer);
+        GetWindowRect(form.impl().Handle(), &outer);
         EXPECT_EQ(outer.left, suggested.left);
         EXPECT_EQ(outer.top, suggested.top);
         EXPECT_EQ(outer.right, suggested.right);
@@ -590,10 +592,10 @@ TEST(Form, AnotherResolutionTakesTheSuggestedPlaceAndLaysTheWindowOutAgainByItsT
         // height.
         // The owner measures in its pictures' pixels, whole squares of the screen's.
         const int pixel = PixelScale(pixelsPerInch);
-        EXPECT_EQ(SendMessageW(form.ComboBox1->Handle(), CB_GETITEMHEIGHT, 0, 0),
+        EXPECT_EQ(SendMessageW(form.ComboBox1->impl().Handle(), CB_GETITEMHEIGHT, 0, 0),
                   scaled(16) / pixel * pixel);
         RECT closed{};
-        GetWindowRect(form.ComboBox1->Handle(), &closed);
+        GetWindowRect(form.ComboBox1->impl().Handle(), &closed);
         EXPECT_EQ(closed.bottom - closed.top, scaled(22));
     }
 }

@@ -64,7 +64,7 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
     if (impl_->mainForm_ == nullptr) {
         impl_->mainForm_ = form.get();
         // Closing the main window ends the program.
-        impl_->mainForm_->OnClosed = [this] {
+        impl_->mainForm_->impl().OnClosed = [this] {
             Terminate();
         };
     }
@@ -124,7 +124,7 @@ void TApplication::Impl::showPendingError(const String& title) {
     if (!pendingError_) {
         return;
     }
-    HWND owner = mainForm_ != nullptr ? mainForm_->Handle() : nullptr;
+    HWND owner = mainForm_ != nullptr ? mainForm_->impl().Handle() : nullptr;
     MessageBoxW(owner, pendingError_->c_str(), title.c_str(), MB_OK | MB_ICONERROR);
     pendingError_.reset();
 }

@@ -4,7 +4,7 @@
 
 #include "Applications.h"
 #include "definition/FormLoader.h"
-#include "widgets/Forms.h"
+#include "widgets/Form.h"
 
 #include <memory>
 #include <optional>

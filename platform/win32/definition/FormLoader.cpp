@@ -116,7 +116,7 @@ struct Place {
         *field = setting.integer();
         return true;
     }
-    void applyTo(TWinControl& control, const shared::Scale& scale) const {
+    void applyTo(TControl& control, const shared::Scale& scale) const {
         const auto scaled = [&](std::optional<int> value, int current) {
             return value ? scale(*value) : current;
         };
@@ -129,7 +129,7 @@ struct Place {
 // found for its font.
 int textHeight(const TForm& form) {
     const ScreenDC screen;
-    const SelectedObject font(screen.get(), form.fontHandle());
+    const SelectedObject font(screen.get(), form.impl().fontHandle());
     TEXTMETRICW metrics{};
     return GetTextMetricsW(screen.get(), &metrics) != FALSE ? static_cast<int>(metrics.tmHeight)
                                                             : 0;
@@ -139,7 +139,7 @@ int textHeight(const TForm& form) {
 // and each component's place at the design's resolution.
 struct Layout {
     struct Part {
-        TWinControl* control;
+        TControl* control;
         Place place;
         // A list's row height, a length like the others.
         std::optional<int> itemHeight;
@@ -174,7 +174,7 @@ struct Layout {
         for (const Part& part : parts) {
             applyTo(part, scale);
             if (auto* list = dynamic_cast<TComboBox*>(part.control)) {
-                list->remeasure();
+                list->impl().remeasure();
             }
         }
     }
@@ -196,7 +196,7 @@ public:
         }
         placeInTabOrder();
         shared::checkFields(publication_, form_, description_.where);
-        form_.setLayout([layout = std::move(layout_), &form = form_](int pixelsPerInch) {
+        form_.impl().setLayout([layout = std::move(layout_), &form = form_](int pixelsPerInch) {
             layout->layOut(form, pixelsPerInch);
         });
     }
@@ -216,11 +216,11 @@ private:
             layout_->designFont =
                 shared::FontFrom(std::get<shared::FontSetting>(setting->value), form_.Font());
         }
-        scale_ = layout_->applyFont(form_, PixelsPerInchOf(form_.Handle()));
+        scale_ = layout_->applyFont(form_, PixelsPerInchOf(form_.impl().Handle()));
 
         // A window keeps its place on the screen; only its size follows the scale.
         RECT outer{};
-        GetWindowRect(form_.Handle(), &outer);
+        GetWindowRect(form_.impl().Handle(), &outer);
         int left = outer.left;
         int top = outer.top;
         int width = outer.right - outer.left;
@@ -360,7 +360,7 @@ private:
                 refusable(setting, [&] { list.SetAllocBy(setting.integer()); });
             } else if (name == "Bitmap") {
                 const TBitmap strip = readPicture(setting);
-                refusable(setting, [&] { list.setStrip(strip, shared::StripMaskColor); });
+                refusable(setting, [&] { list.impl().setStrip(strip, shared::StripMaskColor); });
             }
         }
     }
@@ -368,11 +368,9 @@ private:
     // Windows moves the focus through a window's controls in the order of their windows.
     void placeInTabOrder() {
         std::stable_sort(tabOrder_.begin(), tabOrder_.end(),
-                         [](const TWinControl* a, const TWinControl* b) {
-                             return a->TabOrder() < b->TabOrder();
-                         });
-        for (const TWinControl* control : tabOrder_) {
-            SetWindowPos(control->Handle(), HWND_BOTTOM, 0, 0, 0, 0,
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [order, control] : tabOrder_) {
+            SetWindowPos(control->impl().Handle(), HWND_BOTTOM, 0, 0, 0, 0,
                          SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         }
     }
@@ -383,12 +381,15 @@ private:
         layout_->parts.push_back(part);
     }
 
-    void noteTabOrder(TWinControl& control, const Setting& setting) {
-        control.SetTabOrder(setting.integer());
-        tabOrder_.push_back(&control);
+    // Every control's window takes its place in the order, the list's and the others'.
+    void noteTabOrder(TControl& control, const Setting& setting) {
+        if (auto* focusable = dynamic_cast<TWinControl*>(&control)) {
+            focusable->SetTabOrder(setting.integer());
+        }
+        tabOrder_.emplace_back(setting.integer(), &control);
     }
 
-    std::vector<TWinControl*> tabOrder_;
+    std::vector<std::pair<int, TControl*>> tabOrder_;
     TForm& form_;
     const TPublication& publication_;
     const shared::FormDescription& description_;

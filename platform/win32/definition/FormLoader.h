@@ -1,7 +1,7 @@
 // A window built from its definition, carried in the program's resources.
 #pragma once
 
-#include "widgets/Forms.h"
+#include "widgets/Form.h"
 
 // Makes the form's components from the definition of its class, in the definition's order,
 // applies their settings at the screen's resolution and binds their events to the form's

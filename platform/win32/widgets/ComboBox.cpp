@@ -2,6 +2,7 @@
 
 #include "Objects.h"
 #include "WinApi.h"
+#include "graphics/Canvas.h"
 #include "graphics/Fonts.h"
 #include "shared/HandlerDispatch.h"
 
@@ -22,9 +23,9 @@ constexpr int DropDownMargin = 6;
 }  // namespace
 
 // The entries: kept here until the window exists, then in the window, where Windows keeps them.
-class TComboBox::EntryList : public TStrings {
+class TComboBox::Impl::EntryList : public TStrings {
 public:
-    explicit EntryList(const TComboBox& owner) : owner_(owner) {}
+    explicit EntryList(const TComboBox::Impl& owner) : owner_(owner) {}
 
     int Count() const override {
         if (HWND window = owner_.Handle()) {
@@ -89,61 +90,70 @@ public:
     std::vector<std::pair<String, TObject*>> takePending() { return std::exchange(pending_, {}); }
 
 private:
-    const TComboBox& owner_;
+    const TComboBox::Impl& owner_;
     std::vector<std::pair<String, TObject*>> pending_;
 };
 
-TComboBox::TComboBox(TWinControl* parent)
-    : TWinControl(parent), items_(std::make_unique<EntryList>(*this)) {}
+TComboBox::TComboBox(TWinControl* parent) : TWinControl(std::make_unique<Impl>(*this, parent)) {}
 
-TComboBox::~TComboBox() = default;
+TComboBox::Impl& TComboBox::impl() const {
+    return static_cast<Impl&>(TControl::impl());
+}
 
 TStrings& TComboBox::Items() {
-    return *items_;
+    return impl().items();
 }
 
 const TStrings& TComboBox::Items() const {
-    return *items_;
+    return impl().items();
+}
+
+TComboBox::TComboBoxStyle TComboBox::Style() const {
+    return impl().style_;
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
-    if (Handle() != nullptr && style != style_) {
+    if (impl().Handle() != nullptr && style != impl().style_) {
         throw Exception("The list's style cannot change once its window is made");
     }
-    style_ = style;
+    impl().style_ = style;
+}
+
+int TComboBox::ItemHeight() const {
+    return impl().itemHeight_;
 }
 
 void TComboBox::SetItemHeight(int height) {
     if (height < 1) {
         throw Exception("Invalid item height " + IntToStr(height));
     }
-    itemHeight_ = height;
+    impl().itemHeight_ = height;
 }
 
 int TComboBox::ItemIndex() const {
-    if (Handle() == nullptr) {
-        return pendingIndex_;
+    if (HWND window = impl().Handle()) {
+        return static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0));
     }
-    return static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0));
+    return impl().pendingIndex_;
 }
 
 void TComboBox::SetItemIndex(int index) {
-    if (Handle() == nullptr) {
-        pendingIndex_ = index;
+    if (HWND window = impl().Handle()) {
+        SendMessageW(window, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
         return;
     }
-    SendMessageW(Handle(), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+    impl().pendingIndex_ = index;
 }
 
 String TComboBox::Text() const {
     const int index = ItemIndex();
-    return index < 0 || index >= items_->Count() ? String() : items_->Strings(index);
+    return index < 0 || index >= Items().Count() ? String() : Items().Strings(index);
 }
 
 void TComboBox::SetText(const String& text) {
     // A list without an edit field shows text only as the entry that holds it.
-    for (int i = 0; i < items_->Count(); ++i) {
-        if (items_->Strings(i) == text) {
+    for (int i = 0; i < Items().Count(); ++i) {
+        if (Items().Strings(i) == text) {
             SetItemIndex(i);
             return;
         }
@@ -151,11 +161,24 @@ void TComboBox::SetText(const String& text) {
     SetItemIndex(-1);
 }
 
-bool TComboBox::DroppedDown() const {
+void TComboBox::Loaded() {
+    impl().makeWindow();
+}
+
+TComboBox::Impl::Impl(TComboBox& owner, TWinControl* parent)
+    : TControl::Impl(parent), owner_(owner), items_(std::make_unique<EntryList>(*this)) {}
+
+TComboBox::Impl::~Impl() = default;
+
+TStrings& TComboBox::Impl::items() {
+    return *items_;
+}
+
+bool TComboBox::Impl::droppedDown() const {
     return Handle() != nullptr && SendMessageW(Handle(), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
 }
 
-void TComboBox::SetBounds(int left, int top, int width, int height) {
+void TComboBox::Impl::setBounds(int left, int top, int width, int height) {
     bounds_ = Bounds(left, top, width, height);
     if (Handle() != nullptr) {
         SetWindowPos(Handle(), nullptr, left, top, width, windowHeight(),
@@ -164,7 +187,7 @@ void TComboBox::SetBounds(int left, int top, int width, int height) {
     }
 }
 
-void TComboBox::fitFieldToHeight() {
+void TComboBox::Impl::fitFieldToHeight() {
     // The closed control is as high as the definition says: the field gets the room its frame
     // leaves, which differs between systems (Windows' frame takes 6 pixels, Wine's 4), and never
     // less than the owner measured for it.
@@ -172,18 +195,18 @@ void TComboBox::fitFieldToHeight() {
     RECT closed{};
     GetWindowRect(Handle(), &closed);
     const int frame = static_cast<int>(closed.bottom - closed.top) - fieldHeight_;
-    const int room = Height() - frame;
+    const int room = bounds_.Height() - frame;
     if (room > fieldHeight_) {
         SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), room);
     }
 }
 
-int TComboBox::windowHeight() const {
+int TComboBox::Impl::windowHeight() const {
     // The window holds the field and, beneath it, the room of the open drop-down.
-    return Height() + DropDownCount * itemHeight_ + DropDownMargin;
+    return bounds_.Height() + DropDownCount * itemHeight_ + DropDownMargin;
 }
 
-void TComboBox::Loaded() {
+void TComboBox::Impl::makeWindow() {
     if (Handle() != nullptr) {
         return;
     }
@@ -195,8 +218,8 @@ void TComboBox::Loaded() {
     }
     // Without version 6 of the common controls, the drop-down is as high as the window is made
     // beneath the field; with it, CB_SETMINVISIBLE says how many entries it shows.
-    HWND window = CreateWindowExW(0, WC_COMBOBOXW, L"", style, Left(), Top(), Width(),
-                                  windowHeight(), Parent()->Handle(),
+    HWND window = CreateWindowExW(0, WC_COMBOBOXW, L"", style, bounds_.Left, bounds_.Top,
+                                  bounds_.Width(), windowHeight(), parent()->Handle(),
                                   reinterpret_cast<HMENU>(static_cast<INT_PTR>(controlId())),
                                   GetModuleHandleW(nullptr), nullptr);
     if (window == nullptr) {
@@ -209,10 +232,10 @@ void TComboBox::Loaded() {
     for (const auto& [text, object] : entries) {
         items_->AddObject(text, object);
     }
-    SetItemIndex(pendingIndex_);
+    owner_.SetItemIndex(pendingIndex_);
 }
 
-void TComboBox::remeasure() {
+void TComboBox::Impl::remeasure() {
     if (Handle() == nullptr) {
         return;
     }
@@ -221,20 +244,21 @@ void TComboBox::remeasure() {
         const int height = std::max(1, ownerDraws() ? measureItem(i) : itemHeight_);
         SendMessageW(Handle(), CB_SETITEMHEIGHT, static_cast<WPARAM>(i), height);
     }
-    SetBounds(Left(), Top(), Width(), Height());
+    setBounds(bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height());
 }
 
-int TComboBox::measureItem(int index) {
+int TComboBox::Impl::measureItem(int index) {
     // The owner measures in the pixels its pictures are drawn in (see drawItem).
     const int scale = PixelScale(controlFont().PixelsPerInch());
     int height = scale > 1 ? std::max(1, itemHeight_ / scale) : itemHeight_;
-    if (OnMeasureItem) {
-        Dispatch([&] { OnMeasureItem(this, index, height); });
+    if (owner_.OnMeasureItem) {
+        Dispatch([&] { owner_.OnMeasureItem(&owner_, index, height); });
     }
     return height * scale;
 }
 
-void TComboBox::drawItem(const void* request) {
+void TComboBox::Impl::drawItem(const void* request) {
+    TCanvas& canvas = owner_.Canvas();
     const auto& item = *static_cast<const DRAWITEMSTRUCT*>(request);
     const TRect itemRect{item.rcItem.left, item.rcItem.top, item.rcItem.right, item.rcItem.bottom};
     TRect rect = itemRect;
@@ -246,12 +270,12 @@ void TComboBox::drawItem(const void* request) {
     const TOwnerDrawState state(flags);
 
     const int saved = SaveDC(item.hDC);
-    canvas_.Font = controlFont();
+    canvas.Font = controlFont();
     // On a screen of twice or three times the design's resolution the owner draws as at the
     // design's, each of its pixels a square of the screen's, as the Linux build draws there: its
     // pictures crisp and its rows of the same proportions. The rectangle starts at the origin,
     // so that the item's own edges fall on whole pixels.
-    if (const int scale = PixelScale(canvas_.Font.PixelsPerInch()); scale > 1) {
+    if (const int scale = PixelScale(canvas.Font.PixelsPerInch()); scale > 1) {
         IntersectClipRect(item.hDC, itemRect.Left, itemRect.Top, itemRect.Right, itemRect.Bottom);
         SetMapMode(item.hDC, MM_ANISOTROPIC);
         SetWindowExtEx(item.hDC, 1, 1, nullptr);
@@ -259,40 +283,40 @@ void TComboBox::drawItem(const void* request) {
         SetViewportOrgEx(item.hDC, itemRect.Left, itemRect.Top, nullptr);
         rect = TRect{0, 0, (itemRect.Width() + scale - 1) / scale,
                      (itemRect.Height() + scale - 1) / scale};
-        canvas_.Font.SetHeight(canvas_.Font.Height() / scale);
-        canvas_.Font.SetPixelsPerInch(canvas_.Font.PixelsPerInch() / scale);
+        canvas.Font.SetHeight(canvas.Font.Height() / scale);
+        canvas.Font.SetPixelsPerInch(canvas.Font.PixelsPerInch() / scale);
     }
-    canvas_.impl().bind(item.hDC);
-    canvas_.Brush.Color = clWindow;
-    canvas_.Pen.Color = clBlack;
+    canvas.impl().bind(item.hDC);
+    canvas.Brush.Color = clWindow;
+    canvas.Pen.Color = clBlack;
     // A field without an entry has nothing to show as selected: it stays window-coloured.
     if (index >= 0 && state.Contains(odSelected)) {
-        canvas_.Brush.Color = clHighlight;
-        canvas_.Font.Color = clHighlightText;
+        canvas.Brush.Color = clHighlight;
+        canvas.Font.Color = clHighlightText;
     }
     if (index < 0) {
         // A request without an entry: the selection field with nothing selected.
-        Dispatch([&] { canvas_.FillRect(rect); });
-    } else if (OnDrawItem) {
-        Dispatch([&] { OnDrawItem(this, index, rect, state); });
+        Dispatch([&] { canvas.FillRect(rect); });
+    } else if (owner_.OnDrawItem) {
+        Dispatch([&] { owner_.OnDrawItem(&owner_, index, rect, state); });
     } else {
         Dispatch([&] {
-            canvas_.FillRect(rect);
-            canvas_.TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
+            canvas.FillRect(rect);
+            canvas.TextOut(rect.Left + 2, rect.Top, items_->Strings(index));
         });
     }
     if (state.Contains(odFocused) && (item.itemState & ODS_NOFOCUSRECT) == 0) {
         // Windows draws focus frames in the screen's own pixels only.
         SetMapMode(item.hDC, MM_TEXT);
         SetViewportOrgEx(item.hDC, 0, 0, nullptr);
-        canvas_.DrawFocusRect(itemRect);
+        canvas.DrawFocusRect(itemRect);
     }
-    canvas_.impl().unbind();
+    canvas.impl().unbind();
     RestoreDC(item.hDC, saved);
 }
 
-bool TComboBox::parentMessage(unsigned message, std::uintptr_t /*wParam*/, std::intptr_t lParam,
-                              std::intptr_t& result) {
+bool TComboBox::Impl::parentMessage(unsigned message, std::uintptr_t /*wParam*/,
+                                    std::intptr_t lParam, std::intptr_t& result) {
     switch (message) {
         case WM_MEASUREITEM: {
             auto& item = *reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);

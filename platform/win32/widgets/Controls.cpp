@@ -16,7 +16,7 @@ namespace {
 // bitmap's resource name, where ours is the picture's name for screen readers, and resizes
 // itself to the picture, where the box clips it.
 LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    const TImage* image = WindowObject<TImage>(window, message, lParam);
+    const TImage::Impl* image = WindowObject<TImage::Impl>(window, message, lParam);
     switch (message) {
         case WM_ERASEBKGND:
             // The whole box is painted in WM_PAINT, so that it never flickers through the window.
@@ -42,9 +42,9 @@ LRESULT CALLBACK imageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-HWND createChild(const wchar_t* className, DWORD style, TWinControl& control, void* object) {
+HWND createChild(const wchar_t* className, DWORD style, TControl::Impl& control, void* object) {
     HWND window = CreateWindowExW(
-        0, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, control.Parent()->Handle(),
+        0, className, L"", WS_CHILD | WS_VISIBLE | style, 0, 0, 0, 0, control.parent()->Handle(),
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(control.controlId())),
         GetModuleHandleW(nullptr), object);
     if (window == nullptr) {
@@ -55,24 +55,40 @@ HWND createChild(const wchar_t* className, DWORD style, TWinControl& control, vo
 
 }  // namespace
 
-TImage::TImage(TWinControl* parent) : TWinControl(parent) {
-    setHandle(
-        createChild(RegisteredWindowClass(L"PicturelistImage", imageProcedure), 0, *this, this));
+TImage::TImage(TWinControl* parent) : TControl(std::make_unique<Impl>(*this, parent)) {
     picture_.OnChange = [this] {
-        InvalidateRect(Handle(), nullptr, FALSE);
+        InvalidateRect(impl().Handle(), nullptr, FALSE);
     };
 }
 
+TImage::Impl& TImage::impl() const {
+    return static_cast<Impl&>(TControl::impl());
+}
+
+String TImage::Hint() const {
+    return impl().hint();
+}
+
 void TImage::SetHint(const String& hint) {
+    impl().setHint(hint);
+}
+
+TImage::Impl::Impl(const TImage& owner, TWinControl* parent)
+    : TControl::Impl(parent), owner_(owner) {
+    setHandle(
+        createChild(RegisteredWindowClass(L"PicturelistImage", imageProcedure), 0, *this, this));
+}
+
+void TImage::Impl::setHint(const String& hint) {
     hint_ = hint;
     // The window's text is the name screen readers give it; nothing paints it.
     SetWindowTextW(Handle(), hint.c_str());
 }
 
-void TImage::paint(HDC__* dc) const {
+void TImage::Impl::paint(HDC__* dc) const {
     RECT client{};
     GetClientRect(Handle(), &client);
-    const TBitmap& picture = picture_.Bitmap();
+    const TBitmap& picture = owner_.Picture().Bitmap();
     // The window colour where the picture does not reach; the picture is clipped by the box.
     const int right = static_cast<int>(client.right);
     const int bottom = static_cast<int>(client.bottom);
@@ -99,23 +115,37 @@ void TImage::paint(HDC__* dc) const {
     }
 }
 
-TLabel::TLabel(TWinControl* parent) : TWinControl(parent) {
+TLabel::TLabel(TWinControl* parent) : TControl(std::make_unique<Impl>(parent)) {}
+
+TLabel::Impl& TLabel::impl() const {
+    return static_cast<Impl&>(TControl::impl());
+}
+
+String TLabel::Caption() const {
+    return impl().caption();
+}
+
+void TLabel::SetCaption(const String& caption) {
+    impl().setCaption(caption);
+}
+
+TLabel::Impl::Impl(TWinControl* parent) : TControl::Impl(parent) {
     setHandle(createChild(L"STATIC", SS_LEFT | SS_NOPREFIX, *this, nullptr));
     SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(fontHandle()), FALSE);
 }
 
-void TLabel::SetCaption(const String& caption) {
+void TLabel::Impl::setCaption(const String& caption) {
     caption_ = caption;
     SetWindowTextW(Handle(), caption.c_str());
     fitToText();
 }
 
-void TLabel::SetBounds(int left, int top, int width, int height) {
+void TLabel::Impl::setBounds(int left, int top, int width, int height) {
     bounds_ = Bounds(left, top, width, height);
     fitToText();
 }
 
-void TLabel::fitToText() {
+void TLabel::Impl::fitToText() {
     const ScreenDC screen;
     const SelectedObject font(screen.get(), fontHandle());
     RECT extent{0, 0, 0, 0};
@@ -128,8 +158,8 @@ void TLabel::fitToText() {
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool TLabel::parentMessage(unsigned message, std::uintptr_t wParam, std::intptr_t /*lParam*/,
-                           std::intptr_t& result) {
+bool TLabel::Impl::parentMessage(unsigned message, std::uintptr_t wParam, std::intptr_t /*lParam*/,
+                                 std::intptr_t& result) {
     if (message != WM_CTLCOLORSTATIC) {
         return false;
     }
@@ -142,17 +172,20 @@ bool TLabel::parentMessage(unsigned message, std::uintptr_t wParam, std::intptr_
     return true;
 }
 
-TImageList::TImageList() {
+TImageList::TImageList() : impl_(std::make_unique<Impl>()) {}
+
+TImageList::~TImageList() = default;
+
+TImageList::Impl::Impl() {
     recreate(width_, height_, masked_, allocBy_);
 }
 
-TImageList::~TImageList() {
+TImageList::Impl::~Impl() {
     if (list_ != nullptr) {
         ImageList_Destroy(list_);
     }
 }
-
-void TImageList::recreate(int width, int height, bool masked, int allocBy) {
+void TImageList::Impl::recreate(int width, int height, bool masked, int allocBy) {
     // Pictures kept at 24 bits with a one-bit mask beside them. Where Windows cannot make the
     // new list, the old one stays with its settings.
     _IMAGELIST* list =
@@ -170,43 +203,67 @@ void TImageList::recreate(int width, int height, bool masked, int allocBy) {
     allocBy_ = allocBy;
 }
 
-void TImageList::keepSizeOfPicturesHeld() const {
-    if (Count() > 0) {
+void TImageList::Impl::keepSizeOfPicturesHeld() const {
+    if (ImageList_GetImageCount(list_) > 0) {
         throw Exception("Image list pictures cannot change size while it holds pictures");
     }
 }
 
+int TImageList::Width() const {
+    return impl_->width_;
+}
+
 void TImageList::SetWidth(int width) {
-    keepSizeOfPicturesHeld();
+    impl_->keepSizeOfPicturesHeld();
     if (width < 1) {
         throw Exception("Invalid image list width");
     }
-    recreate(width, height_, masked_, allocBy_);
+    impl_->recreate(width, impl_->height_, impl_->masked_, impl_->allocBy_);
+}
+
+int TImageList::Height() const {
+    return impl_->height_;
 }
 
 void TImageList::SetHeight(int height) {
-    keepSizeOfPicturesHeld();
+    impl_->keepSizeOfPicturesHeld();
     if (height < 1) {
         throw Exception("Invalid image list height");
     }
-    recreate(width_, height, masked_, allocBy_);
+    impl_->recreate(impl_->width_, height, impl_->masked_, impl_->allocBy_);
+}
+
+bool TImageList::Masked() const {
+    return impl_->masked_;
 }
 
 void TImageList::SetMasked(bool masked) {
-    keepSizeOfPicturesHeld();
-    recreate(width_, height_, masked, allocBy_);
+    impl_->keepSizeOfPicturesHeld();
+    impl_->recreate(impl_->width_, impl_->height_, masked, impl_->allocBy_);
+}
+
+TColor TImageList::BkColor() const {
+    return impl_->bkColor_;
+}
+
+void TImageList::SetBkColor(TColor color) {
+    impl_->bkColor_ = color;
+}
+
+int TImageList::AllocBy() const {
+    return impl_->allocBy_;
 }
 
 void TImageList::SetAllocBy(int allocBy) {
-    keepSizeOfPicturesHeld();
-    recreate(width_, height_, masked_, std::max(1, allocBy));
+    impl_->keepSizeOfPicturesHeld();
+    impl_->recreate(impl_->width_, impl_->height_, impl_->masked_, std::max(1, allocBy));
 }
 
 int TImageList::Count() const {
-    return ImageList_GetImageCount(list_);
+    return ImageList_GetImageCount(impl_->list_);
 }
 
-void TImageList::setStrip(const TBitmap& strip, TColor maskColor) {
+void TImageList::Impl::setStrip(const TBitmap& strip, TColor maskColor) {
     if (strip.Width() < width_ || strip.Height() < height_) {
         return;
     }
@@ -222,13 +279,15 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
     if (bitmap == nullptr || index < 0 || index >= Count()) {
         return;
     }
-    bitmap->SetSize(width_, height_);
+    const int width = impl_->width_;
+    const int height = impl_->height_;
+    bitmap->SetSize(width, height);
     MemoryDC target;
     const SelectedObject selected(target.get(), bitmap->impl().handle());
-    const RECT all{0, 0, width_, height_};
-    ::FillRect(target.get(), &all,
-               ColorBrush(target.get(), bkColor_.isNone() ? clWhite : bkColor_));
-    ImageList_SetBkColor(list_, CLR_NONE);
-    ImageList_Draw(list_, index, target.get(), 0, 0, ILD_NORMAL);
+    const RECT all{0, 0, width, height};
+    const TColor ground = impl_->bkColor_.isNone() ? clWhite : impl_->bkColor_;
+    ::FillRect(target.get(), &all, ColorBrush(target.get(), ground));
+    ImageList_SetBkColor(impl_->list_, CLR_NONE);
+    ImageList_Draw(impl_->list_, index, target.get(), 0, 0, ILD_NORMAL);
     GdiFlush();
 }

@@ -4,13 +4,37 @@
 #include "WinApi.h"
 #include "graphics/Fonts.h"
 
-TWinControl::TWinControl(TWinControl* parent) : parent_(parent) {
+TControl::TControl(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+TControl::~TControl() = default;
+
+int TControl::Left() const {
+    return impl_->bounds().Left;
+}
+
+int TControl::Top() const {
+    return impl_->bounds().Top;
+}
+
+int TControl::Width() const {
+    return impl_->bounds().Width();
+}
+
+int TControl::Height() const {
+    return impl_->bounds().Height();
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    impl_->setBounds(left, top, width, height);
+}
+
+TControl::Impl::Impl(TWinControl* parent) : parent_(parent != nullptr ? &parent->impl() : nullptr) {
     if (parent_ != nullptr) {
         id_ = parent_->adoptChild(this);
     }
 }
 
-TWinControl::~TWinControl() {
+TControl::Impl::~Impl() {
     if (handle_ != nullptr && IsWindow(handle_)) {
         DestroyWindow(handle_);
     }
@@ -19,44 +43,44 @@ TWinControl::~TWinControl() {
     }
 }
 
-int TWinControl::adoptChild(TWinControl* child) {
+int TControl::Impl::adoptChild(Impl* child) {
     const int id = nextChildId_++;
     children_.emplace(id, child);
     return id;
 }
 
-void TWinControl::releaseChild(int id) {
+void TControl::Impl::releaseChild(int id) {
     children_.erase(id);
 }
 
-TWinControl* TWinControl::childWithId(int id) const {
+TControl::Impl* TControl::Impl::childWithId(int id) const {
     const auto found = children_.find(id);
     return found == children_.end() ? nullptr : found->second;
 }
 
-void TWinControl::SetBounds(int left, int top, int width, int height) {
+void TControl::Impl::setBounds(int left, int top, int width, int height) {
     bounds_ = Bounds(left, top, width, height);
     if (handle_ != nullptr) {
         SetWindowPos(handle_, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 
-const TFont& TWinControl::controlFont() const {
+const TFont& TControl::Impl::controlFont() const {
     if (parent_ == nullptr) {
         throw Exception("Control has no parent");
     }
     return parent_->controlFont();
 }
 
-HFONT__* TWinControl::fontHandle() const {
+HFONT__* TControl::Impl::fontHandle() const {
     return parent_ == nullptr ? nullptr : parent_->fontHandle();
 }
 
-TColor TWinControl::backgroundColor() const {
+TColor TControl::Impl::backgroundColor() const {
     return parent_ == nullptr ? clBtnFace : parent_->backgroundColor();
 }
 
-bool TWinControl::parentMessage(unsigned /*message*/, std::uintptr_t /*wParam*/,
-                                std::intptr_t /*lParam*/, std::intptr_t& /*result*/) {
+bool TControl::Impl::parentMessage(unsigned /*message*/, std::uintptr_t /*wParam*/,
+                                   std::intptr_t /*lParam*/, std::intptr_t& /*result*/) {
     return false;
 }

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "Colors.h"
+#include "Components.h"
 #include "Geometry.h"
-#include "Objects.h"
 
 #include <cstdint>
 #include <map>
@@ -12,27 +12,22 @@ struct HWND__;
 struct HFONT__;
 class TFont;
 
-// A control with a window of its own, once it has been created. A parent hands its children an
-// identifier each, by which the requests Windows sends to the parent about a child (measuring,
-// painting, notifications) reach that child.
-class TWinControl : public TObject {
+// A control's window, once it has been made. A parent hands its children an identifier each, by
+// which the requests Windows sends to the parent about a child (measuring, painting,
+// notifications) reach that child.
+class TControl::Impl {
 public:
-    explicit TWinControl(TWinControl* parent);
-    ~TWinControl() override;
-    TWinControl(const TWinControl&) = delete;
-    TWinControl& operator=(const TWinControl&) = delete;
+    explicit Impl(TWinControl* parent);
+    virtual ~Impl();
+    Impl(const Impl&) = delete;
+    Impl& operator=(const Impl&) = delete;
 
     HWND__* Handle() const { return handle_; }
-    TWinControl* Parent() const { return parent_; }
+    // The parent's window, which holds this one; null for a top-level window.
+    Impl* parent() const { return parent_; }
 
-    int Left() const { return bounds_.Left; }
-    int Top() const { return bounds_.Top; }
-    int Width() const { return bounds_.Width(); }
-    int Height() const { return bounds_.Height(); }
-    virtual void SetBounds(int left, int top, int width, int height);
-    // The control's place when the keyboard moves the focus through its window's controls.
-    int TabOrder() const { return tabOrder_; }
-    void SetTabOrder(int order) { tabOrder_ = order; }
+    const TRect& bounds() const { return bounds_; }
+    virtual void setBounds(int left, int top, int width, int height);
 
     // The font and colour the control shows its text in and on: its parent's unless it has its own.
     virtual const TFont& controlFont() const;
@@ -45,7 +40,7 @@ public:
                                std::intptr_t& result);
 
     // The child a parent's message names by its identifier; null if there is none.
-    TWinControl* childWithId(int id) const;
+    Impl* childWithId(int id) const;
     int controlId() const { return id_; }
 
 protected:
@@ -53,13 +48,12 @@ protected:
     TRect bounds_;
 
 private:
-    int adoptChild(TWinControl* child);
+    int adoptChild(Impl* child);
     void releaseChild(int id);
 
-    TWinControl* parent_;
+    Impl* parent_;
     HWND__* handle_ = nullptr;
     int id_ = 0;
-    std::map<int, TWinControl*> children_;
+    std::map<int, Impl*> children_;
     int nextChildId_ = 1;
-    int tabOrder_ = -1;
 };

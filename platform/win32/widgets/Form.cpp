@@ -1,4 +1,4 @@
-#include "widgets/Forms.h"
+#include "widgets/Form.h"
 
 #include "Objects.h"
 #include "WinApi.h"
@@ -13,7 +13,7 @@
 namespace {
 
 LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    TForm* form = WindowObject<TForm>(window, message, lParam);
+    TForm::Impl* form = WindowObject<TForm::Impl>(window, message, lParam);
     if (form == nullptr || form->Handle() != window) {
         return DefWindowProcW(window, message, wParam, lParam);
     }
@@ -22,7 +22,65 @@ LRESULT CALLBACK formProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 }  // namespace
 
-TForm::TForm() : TWinControl(nullptr), fontHandle_(std::make_unique<FontHandle>(font_)) {
+TForm::TForm() : TWinControl(std::make_unique<Impl>(*this)) {}
+
+TForm::~TForm() {
+    components_.clear();
+    impl().destroyWindow();
+}
+
+TForm::Impl& TForm::impl() const {
+    return static_cast<Impl&>(TControl::impl());
+}
+
+String TForm::Caption() const {
+    return impl().caption_;
+}
+
+void TForm::SetCaption(const String& caption) {
+    impl().caption_ = caption;
+    SetWindowTextW(impl().Handle(), caption.c_str());
+}
+
+TColor TForm::Color() const {
+    return impl().color_;
+}
+
+void TForm::SetColor(TColor color) {
+    impl().color_ = color;
+    InvalidateRect(impl().Handle(), nullptr, TRUE);
+}
+
+const TFont& TForm::Font() const {
+    return impl().font_;
+}
+
+void TForm::SetFont(const TFont& font) {
+    auto handle = std::make_unique<FontHandle>(font);
+    impl().font_ = font;
+    // The controls show their text in the window's font: they get the new one before the one
+    // they were given is let go.
+    for (HWND child = GetWindow(impl().Handle(), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(handle->get()), TRUE);
+    }
+    impl().fontHandle_ = std::move(handle);
+}
+
+void TForm::Show() {
+    // OnShow runs in WM_SHOWWINDOW, which Windows sends before the window becomes visible.
+    ShowWindow(impl().Handle(), SW_SHOWNORMAL);
+    UpdateWindow(impl().Handle());
+}
+
+void TForm::Close() {
+    if (HWND window = impl().Handle()) {
+        SendMessageW(window, WM_CLOSE, 0, 0);
+    }
+}
+
+TForm::Impl::Impl(TForm& owner)
+    : TControl::Impl(nullptr), fontHandle_(std::make_unique<FontHandle>(font_)), owner_(owner) {
     bounds_ = Bounds(CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
     HWND window = CreateWindowExW(0, RegisteredWindowClass(L"PicturelistForm", formProcedure),
                                   caption_.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
@@ -34,8 +92,11 @@ TForm::TForm() : TWinControl(nullptr), fontHandle_(std::make_unique<FontHandle>(
     setHandle(window);
 }
 
-TForm::~TForm() {
-    components_.clear();
+TForm::Impl::~Impl() {
+    destroyWindow();
+}
+
+void TForm::Impl::destroyWindow() {
     // The window goes while the form's members are still there, and with nothing left to tell:
     // its procedure no longer finds the object being destroyed.
     OnClosed = nullptr;
@@ -46,29 +107,7 @@ TForm::~TForm() {
     }
 }
 
-void TForm::SetCaption(const String& caption) {
-    caption_ = caption;
-    SetWindowTextW(Handle(), caption.c_str());
-}
-
-void TForm::SetColor(TColor color) {
-    color_ = color;
-    InvalidateRect(Handle(), nullptr, TRUE);
-}
-
-void TForm::SetFont(const TFont& font) {
-    auto handle = std::make_unique<FontHandle>(font);
-    font_ = font;
-    // The controls show their text in the window's font: they get the new one before the one
-    // they were given is let go.
-    for (HWND child = GetWindow(Handle(), GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(handle->get()), TRUE);
-    }
-    fontHandle_ = std::move(handle);
-}
-
-HFONT__* TForm::fontHandle() const {
+HFONT__* TForm::Impl::fontHandle() const {
     return fontHandle_->get();
 }
 
@@ -97,30 +136,19 @@ TRect placeOnWorkArea(const TRect& wanted) {
 
 }  // namespace
 
-void TForm::SetBounds(int left, int top, int width, int height) {
+void TForm::Impl::setBounds(int left, int top, int width, int height) {
     bounds_ = placeOnWorkArea(Bounds(left, top, width, height));
     SetWindowPos(Handle(), nullptr, bounds_.Left, bounds_.Top, bounds_.Width(), bounds_.Height(),
                  SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-void TForm::Show() {
-    // OnShow runs in WM_SHOWWINDOW, which Windows sends before the window becomes visible.
-    ShowWindow(Handle(), SW_SHOWNORMAL);
-    UpdateWindow(Handle());
-}
-
-void TForm::Close() {
-    if (Handle() != nullptr) {
-        SendMessageW(Handle(), WM_CLOSE, 0, 0);
-    }
-}
-
-std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+std::intptr_t TForm::Impl::handleMessage(unsigned message, std::uintptr_t wParam,
+                                         std::intptr_t lParam) {
     HWND window = Handle();
     switch (message) {
         case WM_SHOWWINDOW:
-            if (wParam != FALSE && OnShow) {
-                Dispatch([this] { OnShow(this); });
+            if (wParam != FALSE && owner_.OnShow) {
+                Dispatch([this] { owner_.OnShow(&owner_); });
             }
             break;
         case WM_ACTIVATE:
@@ -160,7 +188,7 @@ std::intptr_t TForm::handleMessage(unsigned message, std::uintptr_t wParam, std:
                 id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
             }
             std::intptr_t result = 0;
-            if (TWinControl* child = childWithId(id);
+            if (TControl::Impl* child = childWithId(id);
                 child != nullptr && child->parentMessage(message, wParam, lParam, result)) {
                 return result;
             }
