@@ -36,7 +36,7 @@ set(PICTURELIST_WIN32_SOURCES
     platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
     platform/win32/widgets/Form.cpp platform/win32/widgets/Form.h
     platform/win32/definition/Resources.cpp platform/win32/definition/Resources.h
-    platform/win32/definition/FormLoader.cpp platform/win32/definition/FormLoader.h
+    platform/win32/definition/FormLoader.cpp
     platform/win32/application/CloseKey.cpp platform/win32/application/CloseKey.h
     platform/win32/application/Application.cpp platform/win32/application/Application.h)
 
@@ -45,7 +45,7 @@ add_subdirectory(platform/shared)
 target_compile_options(platform_shared PRIVATE -Wno-restrict)
 add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
 target_include_directories(platform PUBLIC platform/win32)
-target_link_libraries(platform PUBLIC platform_shared comctl32 gdi32 user32)
+target_link_libraries(platform PUBLIC platform_shared comctl32 gdi32 user32 PRIVATE platform_loader)
 
 # What the program carries (CMakeLists.txt lists it): the window definition as RCDATA, its
 # pictures as bitmap resources, each named by its path under resources/ (Windows keeps resource

@@ -145,6 +145,9 @@ public:
     void SetAllocBy(int allocBy);
 
     int Count() const;
+    // Cuts the picture into pictures of the list's size, left to right, and adds them; their
+    // pixels of the mask colour are transparent. Returns the index of the first one added.
+    int AddMasked(const TBitmap* image, TColor maskColor);
     // Sizes the bitmap to the pictures' size, starting from white, and draws the picture through
     // its mask. An index the list does not hold leaves the bitmap as it was.
     void GetBitmap(int index, TBitmap* bitmap) const;

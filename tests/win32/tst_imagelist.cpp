@@ -31,7 +31,7 @@ TEST(ImageList, GetBitmapDrawsThePictureThroughItsMaskOntoWhite) {
     list.SetWidth(4);
     list.SetHeight(2);
     const Strip strip;
-    list.impl().setStrip(strip.bitmap, MaskColor);
+    list.AddMasked(&strip.bitmap, MaskColor);
     ASSERT_EQ(list.Count(), 2);
 
     TBitmap first;
@@ -56,7 +56,7 @@ TEST(ImageList, TheStripStaysAsItWasAndAListWithoutMaskShowsItsMaskColourBlack) 
     list.SetMasked(false);
     const Strip strip;
     const TBitmap given = strip.bitmap;
-    list.impl().setStrip(strip.bitmap, MaskColor);
+    list.AddMasked(&strip.bitmap, MaskColor);
     for (int x = 0; x < 8; ++x) {
         EXPECT_EQ(strip.bitmap.impl().pixel(x, 0), given.impl().pixel(x, 0)) << x;
     }
@@ -71,7 +71,7 @@ TEST(ImageList, AnIndexTheListDoesNotHoldLeavesTheBitmapAsItWas) {
     list.SetWidth(4);
     list.SetHeight(2);
     const Strip strip;
-    list.impl().setStrip(strip.bitmap, MaskColor);
+    list.AddMasked(&strip.bitmap, MaskColor);
     for (const int index : {-1, 2}) {
         SCOPED_TRACE(index);
         TBitmap empty;
@@ -94,7 +94,7 @@ TEST(ImageList, PicturesKeepTheirSizeOnceHeld) {
     list.SetWidth(4);
     list.SetHeight(2);
     const Strip strip;
-    list.impl().setStrip(strip.bitmap, MaskColor);
+    list.AddMasked(&strip.bitmap, MaskColor);
     EXPECT_THROW(list.SetWidth(8), Exception);
     EXPECT_THROW(list.SetHeight(1), Exception);
     EXPECT_EQ(list.Count(), 2);

@@ -4,9 +4,9 @@
 #include "Objects.h"
 #include "Unit2.h"
 #include "WinApi.h"
-#include "definition/FormLoader.h"
 #include "definition/Resources.h"
 #include "graphics/Bitmap.h"
+#include "shared/FormLoader.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Form.h"
 

@@ -5,7 +5,7 @@
 #include "Objects.h"
 #include "application/Application.h"
 #include "application/CloseKey.h"
-#include "definition/FormLoader.h"
+#include "shared/FormLoader.h"
 #include "shared/HandlerDispatch.h"
 #include "widgets/ComboBox.h"
 #include "widgets/Controls.h"

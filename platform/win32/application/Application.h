@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Applications.h"
-#include "definition/FormLoader.h"
+#include "shared/FormLoader.h"
 #include "widgets/Form.h"
 
 #include <memory>

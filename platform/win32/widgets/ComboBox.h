@@ -24,6 +24,7 @@ public:
     // Asks the owner again for the field's and each entry's height, as after a change of the
     // screen's resolution.
     void remeasure();
+    void resolutionChanged() override { remeasure(); }
 
     bool parentMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                        std::intptr_t& result) override;

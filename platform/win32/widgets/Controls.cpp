@@ -263,16 +263,18 @@ int TImageList::Count() const {
     return ImageList_GetImageCount(impl_->list_);
 }
 
-void TImageList::Impl::setStrip(const TBitmap& strip, TColor maskColor) {
-    if (strip.Width() < width_ || strip.Height() < height_) {
-        return;
+int TImageList::AddMasked(const TBitmap* image, TColor maskColor) {
+    if (image == nullptr || image->Width() < impl_->width_ || image->Height() < impl_->height_) {
+        return -1;
     }
     // Windows makes the mask from the colour and blackens those pixels of the bitmap it is
     // given, so it is given a copy; a list without a mask keeps them black.
-    TBitmap image = strip;
-    if (ImageList_AddMasked(list_, image.impl().handle(), ColorRef(maskColor)) < 0) {
+    TBitmap copy = *image;
+    const int first = ImageList_AddMasked(impl_->list_, copy.impl().handle(), ColorRef(maskColor));
+    if (first < 0) {
         throw Exception("Cannot add the pictures to the image list");
     }
+    return first;
 }
 
 void TImageList::GetBitmap(int index, TBitmap* bitmap) const {

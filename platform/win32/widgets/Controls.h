@@ -51,10 +51,6 @@ public:
     Impl(const Impl&) = delete;
     Impl& operator=(const Impl&) = delete;
 
-    // Cuts the strip into pictures of the list's size, left to right, and adds them. Their
-    // pixels of the mask colour are transparent.
-    void setStrip(const TBitmap& strip, TColor maskColor);
-
     void keepSizeOfPicturesHeld() const;
     // Makes the list anew with these settings, which it keeps once it is made.
     void recreate(int width, int height, bool masked, int allocBy);

@@ -81,7 +81,6 @@ void TForm::Close() {
 
 TForm::Impl::Impl(TForm& owner)
     : TControl::Impl(nullptr), fontHandle_(std::make_unique<FontHandle>(font_)), owner_(owner) {
-    bounds_ = Bounds(CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT);
     HWND window = CreateWindowExW(0, RegisteredWindowClass(L"PicturelistForm", formProcedure),
                                   caption_.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
@@ -90,6 +89,10 @@ TForm::Impl::Impl(TForm& owner)
         throw Exception("Cannot create the window");
     }
     setHandle(window);
+    // Where Windows placed the window by default, until it is placed.
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    bounds_ = TRect{outer.left, outer.top, outer.right, outer.bottom};
 }
 
 TForm::Impl::~Impl() {
@@ -203,6 +206,9 @@ std::intptr_t TForm::Impl::handleMessage(unsigned message, std::uintptr_t wParam
                          bounds_.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
             if (layout_) {
                 Dispatch([this, wParam] { layout_(static_cast<int>(HIWORD(wParam))); });
+                for (const auto& [id, child] : children()) {
+                    Dispatch([child = child] { child->resolutionChanged(); });
+                }
             }
             RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             return 0;

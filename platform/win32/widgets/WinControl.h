@@ -39,12 +39,16 @@ public:
     virtual bool parentMessage(unsigned message, std::uintptr_t wParam, std::intptr_t lParam,
                                std::intptr_t& result);
 
+    // The screen's resolution has changed and the window has been laid out again for it.
+    virtual void resolutionChanged() {}
+
     // The child a parent's message names by its identifier; null if there is none.
     Impl* childWithId(int id) const;
     int controlId() const { return id_; }
 
 protected:
     void setHandle(HWND__* handle) { handle_ = handle; }
+    const std::map<int, Impl*>& children() const { return children_; }
     TRect bounds_;
 
 private:
