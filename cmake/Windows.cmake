@@ -22,53 +22,8 @@ add_link_options(-Wl,--gc-sections)
 # program, measured with bench/windows_bench.py); the file grows by the padding, about 25 KiB.
 add_link_options(-Wl,--file-alignment,4096)
 
-set(PICTURELIST_WIN32_SOURCES
-    platform/win32/WinApi.h
-    platform/win32/core/TextConversion.cpp
-    platform/win32/graphics/Bitmap.cpp platform/win32/graphics/Bitmap.h
-    platform/win32/graphics/Canvas.cpp platform/win32/graphics/Canvas.h
-    platform/win32/graphics/Fonts.cpp platform/win32/graphics/Fonts.h
-    platform/win32/graphics/GdiHandles.h
-    platform/win32/graphics/SystemColors.cpp platform/win32/graphics/SystemColors.h
-    platform/win32/widgets/WindowClass.cpp platform/win32/widgets/WindowClass.h
-    platform/win32/widgets/WinControl.cpp platform/win32/widgets/WinControl.h
-    platform/win32/widgets/ComboBox.cpp platform/win32/widgets/ComboBox.h
-    platform/win32/widgets/Controls.cpp platform/win32/widgets/Controls.h
-    platform/win32/widgets/Form.cpp platform/win32/widgets/Form.h
-    platform/win32/definition/Resources.cpp platform/win32/definition/Resources.h
-    platform/win32/definition/FormLoader.cpp
-    platform/win32/application/CloseKey.cpp platform/win32/application/CloseKey.h
-    platform/win32/application/Application.cpp platform/win32/application/Application.h)
-
 add_subdirectory(platform/shared)
-# GCC 12 warns falsely of overlapping copies in inlined std::string concatenation (GCC bug 105329).
-target_compile_options(platform_shared PRIVATE -Wno-restrict)
-add_library(platform STATIC ${PICTURELIST_WIN32_SOURCES})
-target_include_directories(platform PUBLIC platform/win32)
-target_link_libraries(platform PUBLIC platform_shared comctl32 gdi32 user32 PRIVATE platform_loader)
-
-# What the program carries (CMakeLists.txt lists it): the window definition as RCDATA, its
-# pictures as bitmap resources, each named by its path under resources/ (Windows keeps resource
-# names in capitals and looks them up without regard to case).
-set(PICTURELIST_DATA_RC ${CMAKE_BINARY_DIR}/picturelist-data.rc)
-set(data_rc "// Made by cmake/Windows.cmake from resources/: what the program carries.\n")
-set(data_files)
-foreach(name IN LISTS PICTURELIST_DEFINITIONS PICTURELIST_PICTURES)
-    if(NOT name MATCHES "^[A-Za-z0-9_./-]+$")
-        message(FATAL_ERROR "resources/${name}: a resource name takes letters, digits and _ . / - only")
-    endif()
-    if(name IN_LIST PICTURELIST_PICTURES)
-        set(type BITMAP)
-    else()
-        set(type RCDATA)
-    endif()
-    string(TOUPPER "${name}" resource)
-    string(APPEND data_rc "${resource} ${type} \"${CMAKE_SOURCE_DIR}/resources/${name}\"\n")
-    list(APPEND data_files ${CMAKE_SOURCE_DIR}/resources/${name})
-endforeach()
-file(CONFIGURE OUTPUT ${PICTURELIST_DATA_RC} CONTENT "${data_rc}")
-# windres reads the files itself: the object is made again when one of them changes.
-set_source_files_properties(${PICTURELIST_DATA_RC} PROPERTIES OBJECT_DEPENDS "${data_files}")
+add_subdirectory(platform/win32)
 
 # The program's window, its handlers and everything it carries, from the same src/ as on Linux.
 add_library(picturelist_window STATIC src/Unit2.cpp src/Unit2.h)
@@ -81,7 +36,7 @@ option(PICTURELIST_UNIT_TESTS_ONLY "Build only the Windows layer's unit tests" O
 if(NOT PICTURELIST_UNIT_TESTS_ONLY)
     # The icon, the version and the manifest, where the tree has them.
     set(PICTURELIST_WINDOWS_RC ${CMAKE_SOURCE_DIR}/windows/picturelist.rc)
-    add_executable(picturelist WIN32 src/main.cpp ${PICTURELIST_DATA_RC})
+    add_executable(picturelist WIN32 src/main.cpp)
     if(EXISTS ${PICTURELIST_WINDOWS_RC})
         target_sources(picturelist PRIVATE ${PICTURELIST_WINDOWS_RC})
         # The version Explorer shows is the project's.
@@ -91,7 +46,7 @@ if(NOT PICTURELIST_UNIT_TESTS_ONLY)
         set_property(SOURCE ${PICTURELIST_WINDOWS_RC} APPEND PROPERTY OBJECT_DEPENDS
             ${CMAKE_SOURCE_DIR}/windows/picturelist.ico ${CMAKE_SOURCE_DIR}/windows/picturelist.manifest)
     endif()
-    target_link_libraries(picturelist PRIVATE picturelist_window)
+    target_link_libraries(picturelist PRIVATE picturelist_window platform_carried)
     # The terminate handler without the demangler (windows/NoDemangler.cpp); and a map of what
     # the link took from where, beside the executable, to see where its bytes go.
     target_sources(picturelist PRIVATE windows/NoDemangler.cpp)

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "Components.h"
-#include "widgets/WinControl.h"
+#include "widgets/Control.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 
 #include "Components.h"
 #include "Text.h"
-#include "widgets/WinControl.h"
+#include "widgets/Control.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 
 #include "Forms.h"
 #include "graphics/Fonts.h"
-#include "widgets/WinControl.h"
+#include "widgets/Control.h"
 
 #include <functional>
 #include <memory>

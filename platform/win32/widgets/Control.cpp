@@ -1,4 +1,4 @@
-#include "widgets/WinControl.h"
+#include "widgets/Control.h"
 
 #include "Objects.h"
 #include "WinApi.h"
