@@ -12,6 +12,7 @@
 namespace {
 
 struct DrawRequest {
+    TWinControl* control;
     int index;
     TRect rect;
     TOwnerDrawState state;
@@ -27,17 +28,17 @@ public:
         widget = QtWidgetOf(combo);
         combo->SetBounds(8, 8, 135, 22);
         combo->SetStyle(style);
-        combo->OnMeasureItem = [this](TWinControl* /*Control*/, int index, int& height) {
+        combo->OnMeasureItem = [this](TWinControl* control, int index, int& height) {
             // The object is attached only after the entry has been measured.
             const bool attached = index >= 0 && combo->Items().Objects(index) != nullptr;
-            measured.push_back({index, height, attached});
+            measured.push_back({control, index, height, attached});
             height = 20 + index;
         };
-        combo->OnDrawItem = [this](TWinControl* /*Control*/, int index, TRect rect,
+        combo->OnDrawItem = [this](TWinControl* control, int index, TRect rect,
                                    TOwnerDrawState state) {
             TCanvas& canvas = combo->Canvas();
-            drawn.push_back(
-                {index, rect, state, ResolveColor(canvas.Brush.Color, widget->palette()).rgb()});
+            drawn.push_back({control, index, rect, state,
+                             ResolveColor(canvas.Brush.Color, widget->palette()).rgb()});
             canvas.FillRect(rect);
         };
         combo->Loaded();
@@ -50,6 +51,7 @@ public:
     }
 
     struct Measure {
+        TWinControl* control;
         int index;
         int preset;
         bool attached;
@@ -71,6 +73,7 @@ class ComboBoxTest : public QObject {
 private slots:
     void initTestCase() { Application->Initialize(); }
     void entriesAreMeasuredAsTheyAreAddedWhenOwnerDrawn();
+    void handlersAreHandedTheirControlAndWindow();
     void ownerDrawRequestsCarryTheEntryAndItsState();
     void standardDrawingNeverAsksTheOwner();
     void entriesAddedSelectNothingAndBadIndexesRaise();
@@ -99,6 +102,22 @@ void ComboBoxTest::entriesAreMeasuredAsTheyAreAddedWhenOwnerDrawn() {
         QCOMPARE(list.widget->itemHeightAt(i), 20 + i);
         QCOMPARE(list.combo->Items().Objects(i), &list.marker);
     }
+}
+
+// Whatever Qt's widgets call back, a handler is handed the control or the window it was bound to.
+void ComboBoxTest::handlersAreHandedTheirControlAndWindow() {
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    std::vector<TObject*> shownBy;
+    list.form.OnShow = [&](TObject* sender) {
+        shownBy.push_back(sender);
+    };
+    list.form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidgetOf(&list.form)));
+    QCOMPARE(shownBy, (std::vector<TObject*>{&list.form}));
+    list.fill(1);
+    paintEntry(list.combo, 0, 20, 0);
+    QCOMPARE(list.measured.back().control, list.combo);
+    QCOMPARE(list.drawn.back().control, list.combo);
 }
 
 void ComboBoxTest::ownerDrawRequestsCarryTheEntryAndItsState() {
