@@ -67,7 +67,7 @@ void PaintBench::entry_data() {
 
 void PaintBench::entry() {
     QFETCH(unsigned, state);
-    TComboBox* combo = form_->ComboBox1;
+    ComboBoxWidget* combo = QtWidgetOf(form_->ComboBox1);
     const QRect rect(0, 0, combo->width(), combo->itemHeightAt(EntryIndex));
     QImage image(rect.size(), QImage::Format_RGB32);
     QPainter painter(&image);
@@ -77,8 +77,8 @@ void PaintBench::entry() {
 }
 
 void PaintBench::dropDown() {
-    TComboBox* combo = form_->ComboBox1;
-    combo->SetItemIndex(SelectedIndex);
+    form_->ComboBox1->SetItemIndex(SelectedIndex);
+    ComboBoxWidget* combo = QtWidgetOf(form_->ComboBox1);
     combo->showPopup();
     QTRY_VERIFY(combo->view()->isVisible());
     paintDropDown(combo);

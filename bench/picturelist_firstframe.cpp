@@ -7,7 +7,7 @@ int main() {
     try {
         Application->Initialize();
         Application->CreateForm(Form1);
-        new FirstFrameProbe(Form1);
+        new FirstFrameProbe(&Form1->impl().widget());
         return Application->Run();
     } catch (const std::exception& error) {
         Application->ShowException(error);

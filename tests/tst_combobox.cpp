@@ -6,11 +6,13 @@
 #include <QScrollBar>
 #include <QStyleOptionComboBox>
 
+#include <memory>
 #include <vector>
 
 namespace {
 
 struct DrawRequest {
+    TWinControl* control;
     int index;
     TRect rect;
     TOwnerDrawState state;
@@ -21,21 +23,22 @@ struct DrawRequest {
 class ListOnAForm {
 public:
     explicit ListOnAForm(TComboBox::TComboBoxStyle style) {
-        form.resize(300, 200);
-        combo = new TComboBox(&form);
-        combo->setGeometry(8, 8, 135, 22);
-        combo->setDrawingStyle(style);
-        combo->OnMeasureItem = [this](TWinControl* /*Control*/, int index, int& height) {
+        QtWidgetOf(&form)->resize(300, 200);
+        combo = form.adopt(std::make_unique<TComboBox>(&form));
+        widget = QtWidgetOf(combo);
+        combo->SetBounds(8, 8, 135, 22);
+        combo->SetStyle(style);
+        combo->OnMeasureItem = [this](TWinControl* control, int index, int& height) {
             // The object is attached only after the entry has been measured.
             const bool attached = index >= 0 && combo->Items().Objects(index) != nullptr;
-            measured.push_back({index, height, attached});
+            measured.push_back({control, index, height, attached});
             height = 20 + index;
         };
-        combo->OnDrawItem = [this](TWinControl* /*Control*/, int index, TRect rect,
+        combo->OnDrawItem = [this](TWinControl* control, int index, TRect rect,
                                    TOwnerDrawState state) {
             TCanvas& canvas = combo->Canvas();
-            drawn.push_back(
-                {index, rect, state, ResolveColor(canvas.Brush.Color, combo->palette()).rgb()});
+            drawn.push_back({control, index, rect, state,
+                             ResolveColor(canvas.Brush.Color, widget->palette()).rgb()});
             canvas.FillRect(rect);
         };
         combo->Loaded();
@@ -48,6 +51,7 @@ public:
     }
 
     struct Measure {
+        TWinControl* control;
         int index;
         int preset;
         bool attached;
@@ -55,6 +59,7 @@ public:
 
     TForm form;
     TComboBox* combo = nullptr;
+    ComboBoxWidget* widget = nullptr;  // the list as Qt sees it
     TObject marker;
     std::vector<Measure> measured;
     std::vector<DrawRequest> drawn;
@@ -68,6 +73,7 @@ class ComboBoxTest : public QObject {
 private slots:
     void initTestCase() { Application->Initialize(); }
     void entriesAreMeasuredAsTheyAreAddedWhenOwnerDrawn();
+    void handlersAreHandedTheirControlAndWindow();
     void ownerDrawRequestsCarryTheEntryAndItsState();
     void standardDrawingNeverAsksTheOwner();
     void entriesAddedSelectNothingAndBadIndexesRaise();
@@ -93,15 +99,31 @@ void ComboBoxTest::entriesAreMeasuredAsTheyAreAddedWhenOwnerDrawn() {
         QCOMPARE(request.index, i);
         QCOMPARE(request.preset, 16);
         QVERIFY2(!request.attached, "measured before its object is attached");
-        QCOMPARE(list.combo->itemHeightAt(i), 20 + i);
+        QCOMPARE(list.widget->itemHeightAt(i), 20 + i);
         QCOMPARE(list.combo->Items().Objects(i), &list.marker);
     }
+}
+
+// Whatever Qt's widgets call back, a handler is handed the control or the window it was bound to.
+void ComboBoxTest::handlersAreHandedTheirControlAndWindow() {
+    ListOnAForm list(TComboBox::csOwnerDrawVariable);
+    std::vector<TObject*> shownBy;
+    list.form.OnShow = [&](TObject* sender) {
+        shownBy.push_back(sender);
+    };
+    list.form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidgetOf(&list.form)));
+    QCOMPARE(shownBy, (std::vector<TObject*>{&list.form}));
+    list.fill(1);
+    paintEntry(list.combo, 0, 20, 0);
+    QCOMPARE(list.measured.back().control, list.combo);
+    QCOMPARE(list.drawn.back().control, list.combo);
 }
 
 void ComboBoxTest::ownerDrawRequestsCarryTheEntryAndItsState() {
     ListOnAForm list(TComboBox::csOwnerDrawVariable);
     list.fill(3);
-    const QPalette palette = list.combo->palette();
+    const QPalette palette = list.widget->palette();
     // An entry, selected and focused: the brush is prepared in the highlight colour.
     paintEntry(list.combo, 2, 22, odSelected | odFocused);
     QCOMPARE(list.drawn.size(), 1U);
@@ -117,8 +139,8 @@ void ComboBoxTest::ownerDrawRequestsCarryTheEntryAndItsState() {
     QCOMPARE(list.drawn.size(), 2U);
     QCOMPARE(empty.pixel(10, 10), ResolveColor(clWindow, palette).rgb());
     // The open list's rows come through the same request, each with its own index.
-    list.combo->showPopup();
-    QAbstractItemView* view = list.combo->view();
+    list.widget->showPopup();
+    QAbstractItemView* view = list.widget->view();
     list.drawn.clear();
     static_cast<void>(view->viewport()->grab());
     std::vector<int> rows;
@@ -127,7 +149,7 @@ void ComboBoxTest::ownerDrawRequestsCarryTheEntryAndItsState() {
     }
     QCOMPARE(rows, (std::vector<int>{0, 1, 2}));
     QCOMPARE(view->visualRect(view->model()->index(1, 0)).height(), 21);
-    list.combo->hidePopup();
+    list.widget->hidePopup();
 }
 
 void ComboBoxTest::standardDrawingNeverAsksTheOwner() {
@@ -137,14 +159,14 @@ void ComboBoxTest::standardDrawingNeverAsksTheOwner() {
     QVERIFY(list.measured.empty());
     // Qt paints the field and the rows: the field shows the entry's text, so two entries look
     // different there.
-    const QImage one = grabImage(list.combo);
+    const QImage one = grabImage(list.widget);
     list.combo->SetItemIndex(2);
-    QVERIFY(grabImage(list.combo) != one);
-    list.combo->showPopup();
-    static_cast<void>(list.combo->view()->viewport()->grab());
-    list.combo->hidePopup();
+    QVERIFY(grabImage(list.widget) != one);
+    list.widget->showPopup();
+    static_cast<void>(list.widget->view()->viewport()->grab());
+    list.widget->hidePopup();
     QVERIFY(list.drawn.empty());
-    QCOMPARE(list.combo->itemHeightAt(0), 16);
+    QCOMPARE(list.widget->itemHeightAt(0), 16);
 }
 
 void ComboBoxTest::entriesAddedSelectNothingAndBadIndexesRaise() {
@@ -193,9 +215,9 @@ void ComboBoxTest::closedFieldKeys() {
     ListOnAForm list(TComboBox::csOwnerDrawVariable);
     list.fill(12);
     list.combo->SetItemIndex(from);
-    QTest::keySequence(list.combo, keys);
+    QTest::keySequence(list.widget, keys);
     QCOMPARE(list.combo->ItemIndex(), selected);
-    QVERIFY(!list.combo->view()->isVisible());
+    QVERIFY(!list.widget->view()->isVisible());
 }
 
 void ComboBoxTest::openListWithNothingHighlighted_data() {
@@ -212,10 +234,10 @@ void ComboBoxTest::openListWithNothingHighlighted() {
     QFETCH(int, highlighted);
     ListOnAForm list(TComboBox::csOwnerDrawVariable);
     list.fill(12);
-    list.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list.form));
-    list.combo->showPopup();
-    QAbstractItemView* view = list.combo->view();
+    list.form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidgetOf(&list.form)));
+    list.widget->showPopup();
+    QAbstractItemView* view = list.widget->view();
     QVERIFY(!view->currentIndex().isValid());
     QTest::keyClick(view, static_cast<Qt::Key>(key));
     if (highlighted < 0) {
@@ -223,7 +245,7 @@ void ComboBoxTest::openListWithNothingHighlighted() {
         QCOMPARE(list.combo->ItemIndex(), -1);
     } else {
         QCOMPARE(view->currentIndex().row(), highlighted);
-        list.combo->hidePopup();
+        list.widget->hidePopup();
     }
 }
 
@@ -239,19 +261,19 @@ void ComboBoxTest::altF4ClosesTheWindow() {
     ListOnAForm list(TComboBox::csOwnerDrawVariable);
     list.fill(12);
     list.combo->SetItemIndex(2);
-    list.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list.form));
-    list.combo->setFocus();
-    QWidget* keyboard = list.combo;
+    list.form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidgetOf(&list.form)));
+    list.widget->setFocus();
+    QWidget* keyboard = list.widget;
     if (listOpen) {
-        list.combo->showPopup();
-        keyboard = list.combo->view();
+        list.widget->showPopup();
+        keyboard = list.widget->view();
         QTRY_VERIFY(keyboard->isVisible());
         QTest::keyClick(keyboard, Qt::Key_Down);
     }
     QTest::keyClick(keyboard, Qt::Key_F4, Qt::AltModifier);
-    QTRY_VERIFY(!list.form.isVisible());
-    QVERIFY(!list.combo->view()->isVisible());
+    QTRY_VERIFY(!QtWidgetOf(&list.form)->isVisible());
+    QVERIFY(!list.widget->view()->isVisible());
     QCOMPARE(list.combo->ItemIndex(), 2);
 }
 
@@ -260,27 +282,27 @@ void ComboBoxTest::altF4ClosesTheWindow() {
 void ComboBoxTest::styleChangedWhileRunningStillDropsDown() {
     ListOnAForm list(TComboBox::csOwnerDrawVariable);
     list.fill(12);
-    list.form.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&list.form));
+    list.form.Show();
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidgetOf(&list.form)));
     QApplication::setStyle(QStringLiteral("Windows"));
     QVERIFY(qobject_cast<const QProxyStyle*>(QApplication::style()) == nullptr);
     const auto listBaseStyle = [&] {
-        const auto* own = qobject_cast<const QProxyStyle*>(list.combo->style());
+        const auto* own = qobject_cast<const QProxyStyle*>(list.widget->style());
         return own != nullptr ? own->baseStyle()->name() : QString();
     };
     QTRY_COMPARE(listBaseStyle(), QStringLiteral("windows"));
     QStyleOptionComboBox option;
-    option.initFrom(list.combo);
-    QCOMPARE(list.combo->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.combo), 0);
-    list.combo->showPopup();
-    QAbstractItemView* view = list.combo->view();
+    option.initFrom(list.widget);
+    QCOMPARE(list.widget->style()->styleHint(QStyle::SH_ComboBox_Popup, &option, list.widget), 0);
+    list.widget->showPopup();
+    QAbstractItemView* view = list.widget->view();
     QTRY_VERIFY(view->isVisible());
     // Below the field, not over it as a menu, and eight rows before it scrolls.
-    const QPoint fieldBottom = list.combo->mapToGlobal(QPoint(0, list.combo->height()));
+    const QPoint fieldBottom = list.widget->mapToGlobal(QPoint(0, list.widget->height()));
     QVERIFY(view->window()->geometry().top() >= fieldBottom.y() - 1);
     QVERIFY(view->verticalScrollBar()->isVisible());
     QVERIFY(view->verticalScrollBar()->maximum() > 0);
-    list.combo->hidePopup();
+    list.widget->hidePopup();
     QApplication::setStyle(QStringLiteral("Fusion"));
 }
 

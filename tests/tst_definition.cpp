@@ -84,11 +84,11 @@ private slots:
 void DefinitionTest::realDefinitionBuilds() {
     TForm1 form;
     LoadForm(form, mutated([](QJsonObject&) {}));
-    QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+    QCOMPARE(QtWidgetOf(&form)->objectName(), QStringLiteral("Form1"));
     QVERIFY(form.ComboBox1 != nullptr && form.ImageList1 != nullptr && form.Label1 != nullptr);
     QCOMPARE(form.ImageList1->Count(), 2);
     // The design entries, with the first selected, until the window is shown.
-    QCOMPARE(form.ComboBox1->itemTexts(), QStringList({"1", "2", "3", "4", "5", "6"}));
+    QCOMPARE(QtWidgetOf(form.ComboBox1)->itemTexts(), QStringList({"1", "2", "3", "4", "5", "6"}));
     QCOMPARE(form.ComboBox1->ItemIndex(), 0);
 }
 
@@ -97,13 +97,13 @@ void DefinitionTest::realDefinitionBuilds() {
 void DefinitionTest::everySettingAndEventIsAProperty() {
     TForm1 form;
     std::vector<std::pair<const shared::ClassInfo*, QObject*>> classes = {
-        {&shared::FormClass(), &form}};
+        {&shared::FormClass(), QtWidgetOf(&form)}};
     for (const char* name : {"TImage", "TLabel", "TComboBox", "TImageList"}) {
         const shared::ClassInfo* info = shared::FindComponentClass(name);
         QVERIFY2(info != nullptr, name);
         const definition::Factory factory = definition::findFactory(name);
         QVERIFY2(factory != nullptr, name);
-        classes.emplace_back(info, factory(form));
+        classes.emplace_back(info, &factory(form).settings);
     }
     for (const auto& [info, object] : classes) {
         const QMetaObject* meta = object->metaObject();
@@ -206,7 +206,7 @@ void DefinitionTest::faultyDefinition() {
         QVERIFY2(text.startsWith(QStringLiteral("window definition of TForm1")), qPrintable(text));
         QVERIFY2(text.contains(message), qPrintable(text));
     }
-    QVERIFY(!form.isVisible());
+    QVERIFY(!QtWidgetOf(&form)->isVisible());
 }
 
 QTEST_MAIN(DefinitionTest)

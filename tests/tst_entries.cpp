@@ -31,7 +31,9 @@ private slots:
     void keyboardInTheOpenList();
 
 private:
-    QRgb color(TColor c) const { return ResolveColor(c, form->ComboBox1->palette()).rgb(); }
+    QRgb color(TColor c) const {
+        return ResolveColor(c, QtWidgetOf(form->ComboBox1)->palette()).rgb();
+    }
 
     std::unique_ptr<TForm1> form;
 };
@@ -92,7 +94,7 @@ void EntriesTest::keyColorShowsTheBrushOfItsPass() {
     QImage image(16, 16, QImage::Format_RGB32);
     QPainter painter(&image);
     TCanvas canvas;
-    canvas.impl().bind(&painter, form->ComboBox1->palette());
+    canvas.impl().bind(&painter, QtWidgetOf(form->ComboBox1)->palette());
     canvas.Brush.Color = clHighlight;
     canvas.BrushCopy(Bounds(0, 0, 16, 16), ItemBitmap.get(), Bounds(0, 0, 16, 16), clRed);
     canvas.impl().unbind();
@@ -123,13 +125,14 @@ void EntriesTest::focusFrameIsDottedAroundTheEntry() {
 // The closed list paints its selection as selected only while it has the focus.
 void EntriesTest::fieldFollowsFocus() {
     TComboBox* combo = form->ComboBox1;
+    ComboBoxWidget* widget = QtWidgetOf(combo);
     combo->SetItemIndex(3);
-    const QRect field = combo->fieldRect();
+    const QRect field = widget->fieldRect();
     QCOMPARE(field.height(), 16);
 
-    combo->setFocus();
-    QTRY_VERIFY(combo->hasFocus());
-    QImage shown = grabImage(combo).copy(field);
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    QImage shown = grabImage(widget).copy(field);
     for (int y = 0; y < 16; ++y) {
         for (int x = 1; x < 15; ++x) {
             if (y > 0 && y < 15) {  // inside the focus frame
@@ -139,25 +142,26 @@ void EntriesTest::fieldFollowsFocus() {
     }
     QVERIFY(findColor(shown, qRgb(0, 0, 255), Text).count > 10);
 
-    combo->clearFocus();
-    QTRY_VERIFY(!combo->hasFocus());
-    shown = grabImage(combo).copy(field);
+    widget->clearFocus();
+    QTRY_VERIFY(!widget->hasFocus());
+    shown = grabImage(widget).copy(field);
     QCOMPARE(shown.copy(0, 0, 16, 16), ItemBitmap->impl().image());
     QVERIFY(findColor(shown, qRgb(0, 0, 0), Text).count > 10);
     QCOMPARE(findColor(shown, qRgb(0, 0, 255), 0).count, 0);
 
     combo->SetItemIndex(-1);
-    shown = grabImage(combo).copy(field);
+    shown = grabImage(widget).copy(field);
     QCOMPARE(findColor(shown, color(clWindow), 0).count, shown.width() * shown.height());
     // Focused, an empty field shows only the focus frame.
-    combo->setFocus();
-    QTRY_VERIFY(combo->hasFocus());
-    shown = grabImage(combo).copy(field.adjusted(1, 1, -1, -1));
+    widget->setFocus();
+    QTRY_VERIFY(widget->hasFocus());
+    shown = grabImage(widget).copy(field.adjusted(1, 1, -1, -1));
     QCOMPARE(findColor(shown, color(clWindow), 0).count, shown.width() * shown.height());
 }
 
 void EntriesTest::measuring() {
     TComboBox* combo = form->ComboBox1;
+    ComboBoxWidget* widget = QtWidgetOf(combo);
     const auto measure = [&](int index) {
         int height = combo->ItemHeight();
         form->ComboBox1MeasureItem(combo, index, height);
@@ -165,14 +169,14 @@ void EntriesTest::measuring() {
     };
     // Every entry was appended before the list was ready.
     for (int i = 0; i < 10; ++i) {
-        QCOMPARE(combo->itemHeightAt(i), 16);
+        QCOMPARE(widget->itemHeightAt(i), 16);
     }
     QCOMPARE(measure(0), 44);
     QCOMPARE(measure(-1), 16);
     QCOMPARE(measure(10), 16);
     // An entry is measured while it is appended, before its object is attached.
     combo->Items().AddObject("10", ItemBitmap.get());
-    QCOMPARE(combo->itemHeightAt(10), 23);
+    QCOMPARE(widget->itemHeightAt(10), 23);
     QCOMPARE(measure(10), 44);
     combo->Items().Add("11");
     QCOMPARE(measure(11), 23);
@@ -206,8 +210,9 @@ void EntriesTest::listFaceIsTheFirstInstalledSubstitute() {
 
 void EntriesTest::dropDownShowsEightRowsAndScrolls() {
     TComboBox* combo = form->ComboBox1;
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
+    ComboBoxWidget* widget = QtWidgetOf(combo);
+    widget->showPopup();
+    QAbstractItemView* view = widget->view();
     QTRY_VERIFY(view->isVisible());
     QCOMPARE(view->viewport()->height(), 8 * 16);
     QVERIFY(view->verticalScrollBar()->isVisible());
@@ -215,16 +220,17 @@ void EntriesTest::dropDownShowsEightRowsAndScrolls() {
     // Below the field, not over it.
     const QWidget* popup = view->window();
     QVERIFY(popup->mapToGlobal(QPoint(0, 0)).y() >=
-            combo->mapToGlobal(QPoint(0, combo->height() - 1)).y());
+            widget->mapToGlobal(QPoint(0, widget->height() - 1)).y());
     view->scrollToBottom();
     QTRY_COMPARE(view->indexAt(QPoint(1, view->viewport()->height() - 1)).row(), 9);
-    combo->hidePopup();
+    widget->hidePopup();
 }
 
 void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
     TComboBox* combo = form->ComboBox1;
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
+    ComboBoxWidget* widget = QtWidgetOf(combo);
+    widget->showPopup();
+    QAbstractItemView* view = widget->view();
     QTRY_VERIFY(view->isVisible());
     const QRect row3 = view->visualRect(view->model()->index(3, 0));
     QTest::mouseMove(view->viewport(), row3.center());
@@ -253,11 +259,12 @@ void EntriesTest::hoverSelectsOnlyThatRowAndClickPicksIt() {
 // list still opens with the owner's entries.
 void EntriesTest::listBuiltBeforeItFirstOpensIsOwnerDrawn() {
     TComboBox* combo = form->ComboBox1;
-    combo->setFocus();
-    QTest::keyClick(combo, Qt::Key_7);
+    ComboBoxWidget* widget = QtWidgetOf(combo);
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key_7);
     QCOMPARE(combo->ItemIndex(), 7);
-    combo->showPopup();
-    QAbstractItemView* view = combo->view();
+    widget->showPopup();
+    QAbstractItemView* view = widget->view();
     QTRY_VERIFY(view->isVisible());
     const QImage rows = grabImage(view->viewport());
     for (const int row : {6, 7}) {
@@ -266,29 +273,30 @@ void EntriesTest::listBuiltBeforeItFirstOpensIsOwnerDrawn() {
         QCOMPARE(rows.copy(rect.left() + 1, rect.top() + 1, 14, 14),
                  expected.impl().image().copy(1, 1, 14, 14));
     }
-    combo->hidePopup();
+    widget->hidePopup();
 }
 
 void EntriesTest::keyboardInTheOpenList() {
     TComboBox* combo = form->ComboBox1;
-    combo->setFocus();
+    ComboBoxWidget* widget = QtWidgetOf(combo);
+    widget->setFocus();
     combo->SetItemIndex(2);
     for (const auto& opener :
          {QKeySequence(Qt::Key_F4), QKeySequence(Qt::AltModifier | Qt::Key_Down)}) {
-        QTest::keySequence(combo, opener);
-        QTRY_VERIFY(combo->view()->isVisible());
-        QTest::keyClick(combo->view(), Qt::Key_Down);
-        QCOMPARE(combo->view()->currentIndex().row(), 3);
-        QTest::keyClick(combo->view(), Qt::Key_Escape);
-        QTRY_VERIFY(!combo->view()->isVisible());
+        QTest::keySequence(widget, opener);
+        QTRY_VERIFY(widget->view()->isVisible());
+        QTest::keyClick(widget->view(), Qt::Key_Down);
+        QCOMPARE(widget->view()->currentIndex().row(), 3);
+        QTest::keyClick(widget->view(), Qt::Key_Escape);
+        QTRY_VERIFY(!widget->view()->isVisible());
         QCOMPARE(combo->ItemIndex(), 2);
     }
-    QTest::keyClick(combo, Qt::Key_F4);
-    QTRY_VERIFY(combo->view()->isVisible());
-    QTest::keyClick(combo->view(), Qt::Key_Down);
-    QTest::keyClick(combo->view(), Qt::Key_Down);
-    QTest::keyClick(combo->view(), Qt::Key_Return);
-    QTRY_VERIFY(!combo->view()->isVisible());
+    QTest::keyClick(widget, Qt::Key_F4);
+    QTRY_VERIFY(widget->view()->isVisible());
+    QTest::keyClick(widget->view(), Qt::Key_Down);
+    QTest::keyClick(widget->view(), Qt::Key_Down);
+    QTest::keyClick(widget->view(), Qt::Key_Return);
+    QTRY_VERIFY(!widget->view()->isVisible());
     QCOMPARE(combo->ItemIndex(), 4);
 }
 

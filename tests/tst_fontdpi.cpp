@@ -38,24 +38,26 @@ void FontDpiTest::lengthsFollowTheFont() {
     QVERIFY2(ppi > 96, "run this test with QT_FONT_DPI above 96");
     const auto form = showForm();
     const int fontHeight = static_cast<int>(std::lround(11.0 * ppi / 96));
-    QCOMPARE(form->font().pixelSize(), fontHeight);
+    QCOMPARE(QtWidgetOf(form)->font().pixelSize(), fontHeight);
     const auto scaled = [&](int value) {
         return static_cast<int>(std::lround(static_cast<double>(value) * fontHeight / 11));
     };
-    QCOMPARE(form->ComboBox1->geometry(), QRect(scaled(117), scaled(132), scaled(135), scaled(22)));
-    QCOMPARE(form->Image3->geometry(), QRect(scaled(267), scaled(177), scaled(242), scaled(151)));
-    QCOMPARE(form->Label1->pos(), QPoint(scaled(105), scaled(213)));
+    QCOMPARE(QtWidgetOf(form->ComboBox1)->geometry(),
+             QRect(scaled(117), scaled(132), scaled(135), scaled(22)));
+    QCOMPARE(QtWidgetOf(form->Image3)->geometry(),
+             QRect(scaled(267), scaled(177), scaled(242), scaled(151)));
+    QCOMPARE(QtWidgetOf(form->Label1)->pos(), QPoint(scaled(105), scaled(213)));
     // The list's rows are lengths too; the pictures keep their pixels.
     QCOMPARE(form->ComboBox1->ItemHeight(), scaled(16));
-    QCOMPARE(form->ComboBox1->itemHeightAt(0), scaled(16));
+    QCOMPARE(QtWidgetOf(form->ComboBox1)->itemHeightAt(0), scaled(16));
     QCOMPARE(QSize(ItemBitmap->Width(), ItemBitmap->Height()), QSize(16, 16));
     // The window's size follows the font; it keeps its place as far as the screen lets it,
     // whole on the screen.
-    const QRect screen = form->screen()->availableGeometry();
+    const QRect screen = QtWidgetOf(form)->screen()->availableGeometry();
     const QSize size(scaled(544), scaled(375));
     const QPoint place(std::max(screen.left(), std::min(192, screen.right() + 1 - size.width())),
                        std::max(screen.top(), std::min(107, screen.bottom() + 1 - size.height())));
-    QTRY_COMPARE(form->frameGeometry(), QRect(place, size));
+    QTRY_COMPARE(QtWidgetOf(form)->frameGeometry(), QRect(place, size));
     // The list's text is 9 points at this resolution.
     TFont font;
     font.SetSize(9);

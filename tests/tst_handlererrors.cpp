@@ -92,19 +92,19 @@ void HandlerErrorsTest::handlerErrorsAreReportedAndTheLoopGoesOn() {
 
     // An error in the show handler is reported, and the window is shown all the same.
     form.Show();
-    QVERIFY(form.isVisible());
+    QVERIFY(QtWidgetOf(&form)->isVisible());
     QCOMPARE(form.shows, 1);
     QCOMPARE(takeErrorBox(), QStringLiteral("the list could not be filled"));
 
     // Measuring fails: the entry keeps the preset height.
     const int added = form.ComboBox1->Items().Add("a");
-    QCOMPARE(form.ComboBox1->itemHeightAt(added), 16);
+    QCOMPARE(QtWidgetOf(form.ComboBox1)->itemHeightAt(added), 16);
     QCOMPARE(takeErrorBox(), QStringLiteral("Unknown error"));
 
     // Painting fails while an error box is open: one box at a time, and painting goes on.
     form.ComboBox1->SetItemIndex(0);
-    QVERIFY(!form.ComboBox1->grab().isNull());
-    QVERIFY(!form.ComboBox1->grab().isNull());
+    QVERIFY(!QtWidgetOf(form.ComboBox1)->grab().isNull());
+    QVERIFY(!QtWidgetOf(form.ComboBox1)->grab().isNull());
     QCOMPARE(takeErrorBox(), QStringLiteral("an entry could not be painted"));
     QTest::qWait(20);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -112,12 +112,12 @@ void HandlerErrorsTest::handlerErrorsAreReportedAndTheLoopGoesOn() {
     }
 
     // The window still answers.
-    form.ComboBox1->setFocus();
+    QtWidgetOf(form.ComboBox1)->setFocus();
     form.ComboBox1->Items().Add("b");
     takeErrorBox();
-    QTest::keyClick(form.ComboBox1, Qt::Key_Down);
+    QTest::keyClick(QtWidgetOf(form.ComboBox1), Qt::Key_Down);
     QCOMPARE(form.ComboBox1->ItemIndex(), 1);
-    form.hide();
+    QtWidgetOf(&form)->hide();
     QTest::qWait(0);
 }
 

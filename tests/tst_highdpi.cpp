@@ -45,18 +45,18 @@ private:
 
 void HighDpiTest::initTestCase() {
     const auto form = showForm();
-    ratio = form->devicePixelRatioF();
+    ratio = QtWidgetOf(form)->devicePixelRatioF();
     QVERIFY2(ratio > 1, "run this test with QT_SCALE_FACTOR above 1");
 }
 
 void HighDpiTest::layoutScalesExactly() {
     const auto form = showForm();
-    QTRY_COMPARE(form->frameGeometry().size(), QSize(544, 375));
-    QCOMPARE(form->ComboBox1->geometry(), QRect(117, 132, 135, 22));
-    QCOMPARE(form->Image3->geometry(), QRect(267, 177, 242, 151));
-    const QImage window = grabImage(form.get());
-    QCOMPARE(window.size(), (QSizeF(form->size()) * ratio).toSize());
-    QCOMPARE(grabImage(form->Image1).size(), (QSizeF(111, 75) * ratio).toSize());
+    QTRY_COMPARE(QtWidgetOf(form)->frameGeometry().size(), QSize(544, 375));
+    QCOMPARE(QtWidgetOf(form->ComboBox1)->geometry(), QRect(117, 132, 135, 22));
+    QCOMPARE(QtWidgetOf(form->Image3)->geometry(), QRect(267, 177, 242, 151));
+    const QImage window = grabImage(QtWidgetOf(form));
+    QCOMPARE(window.size(), (QSizeF(QtWidgetOf(form)->size()) * ratio).toSize());
+    QCOMPARE(grabImage(QtWidgetOf(form->Image1)).size(), (QSizeF(111, 75) * ratio).toSize());
 }
 
 void HighDpiTest::picturesStaySharp_data() {
@@ -69,11 +69,11 @@ void HighDpiTest::picturesStaySharp_data() {
 void HighDpiTest::picturesStaySharp() {
     QFETCH(QString, box);
     const auto form = showForm();
-    auto* image = form->findChild<TImage*>(box);
+    TImage* image = &QtWidgetOf(form)->findChild<ImageWidget*>(box)->control();
     const QImage source = image->Picture().Bitmap().impl().image();
-    const QImage shown = grabImage(image);
-    const QSize covered = (QSizeF(std::min(source.width(), image->width()),
-                                  std::min(source.height(), image->height())) *
+    const QImage shown = grabImage(QtWidgetOf(image));
+    const QSize covered = (QSizeF(std::min(source.width(), QtWidgetOf(image)->width()),
+                                  std::min(source.height(), QtWidgetOf(image)->height())) *
                            ratio)
                               .toSize();
     if (ratio == 2) {
@@ -105,8 +105,8 @@ void HighDpiTest::entryColumnsHoldInIndependentPixels() {
     }
     const auto form = showForm();
     const QImage row = paintEntry(form->ComboBox1, 4, 16, odSelected, 2);
-    const QRgb highlight = ResolveColor(clHighlight, form->ComboBox1->palette()).rgb();
-    const QRgb window = ResolveColor(clWindow, form->ComboBox1->palette()).rgb();
+    const QRgb highlight = ResolveColor(clHighlight, QtWidgetOf(form->ComboBox1)->palette()).rgb();
+    const QRgb window = ResolveColor(clWindow, QtWidgetOf(form->ComboBox1)->palette()).rgb();
     for (int y = 0; y < 32; ++y) {
         for (int x = 0; x < 2 * PictureWidth; ++x) {
             QCOMPARE(row.pixel(x, y), SelectedBitmap->impl().image().pixel(x / 2, y / 2));

@@ -26,11 +26,11 @@ void ImageListTest::imageListWithFewerThanTwoPictures_data() {
 void ImageListTest::imageListWithFewerThanTwoPictures() {
     QFETCH(int, pictures);
     auto form = createForm();
-    const QImage closedFolder = form->ImageList1->strip().copy(0, 0, 16, 16);
+    const QImage closedFolder = QtObjectOf(form->ImageList1)->strip().copy(0, 0, 16, 16);
     if (pictures == 0) {
-        form->ImageList1->setStrip(QImage());
+        QtObjectOf(form->ImageList1)->setStrip(QImage());
     } else {
-        form->ImageList1->setStrip(closedFolder);
+        QtObjectOf(form->ImageList1)->setStrip(closedFolder);
     }
     form->Show();
     QCOMPARE(form->ComboBox1->Items().Count(), 10);
@@ -38,8 +38,8 @@ void ImageListTest::imageListWithFewerThanTwoPictures() {
     QCOMPARE(ItemBitmap->Width(), pictures == 0 ? 0 : 16);
 
     const QImage row = paintEntry(form->ComboBox1, 3, 16, odSelected);
-    const QRgb window = ResolveColor(clWindow, form->ComboBox1->palette()).rgb();
-    const QRgb highlight = ResolveColor(clHighlight, form->ComboBox1->palette()).rgb();
+    const QRgb window = ResolveColor(clWindow, QtWidgetOf(form->ComboBox1)->palette()).rgb();
+    const QRgb highlight = ResolveColor(clHighlight, QtWidgetOf(form->ComboBox1)->palette()).rgb();
     const auto fault = checkEntryLayout(row, *ItemBitmap, highlight, window, qRgb(0, 0, 255), 0);
     QVERIFY2(!fault, qPrintable(fault.value_or(QString())));
 }
@@ -59,7 +59,7 @@ void ImageListTest::imageListKeepsItsSizeWhileHoldingPictures() {
     QImage strip(32, 16, QImage::Format_ARGB32);
     strip.fill(qRgb(0, 128, 0));
     QPainter(&strip).fillRect(16, 0, 16, 16, QColor(0, 0, 128));
-    list.setStrip(strip);
+    QtObjectOf(&list)->setStrip(strip);
     list.SetWidth(16);  // the size it has: nothing changes
     bool refused = false;
     try {
@@ -76,11 +76,11 @@ void ImageListTest::imageListKeepsItsSizeWhileHoldingPictures() {
              strip.copy(16, 0, 16, 16).convertToFormat(QImage::Format_RGB32));
 
     // Emptied, the list takes a new size and pictures of it.
-    list.setStrip(QImage());
+    QtObjectOf(&list)->setStrip(QImage());
     width ? list.SetWidth(32) : list.SetHeight(32);
     QImage larger(width ? QSize(64, 16) : QSize(32, 32), QImage::Format_ARGB32);
     larger.fill(Qt::white);
-    list.setStrip(larger);
+    QtObjectOf(&list)->setStrip(larger);
     QCOMPARE(list.Count(), 2);
 }
 

@@ -119,7 +119,7 @@ void SchemesTest::textReadsOnEveryScheme() {
     QFETCH(bool, keepsFixedColors);
     QApplication::setPalette(paletteOf(scheme));
     const QRgb base = scheme.base.rgb();
-    QTRY_COMPARE(form->ComboBox1->palette().color(QPalette::Base).rgb(), base);
+    QTRY_COMPARE(QtWidgetOf(form->ComboBox1)->palette().color(QPalette::Base).rgb(), base);
     struct Look {
         const char* name;
         unsigned state;
@@ -156,9 +156,10 @@ void SchemesTest::textReadsOnEveryScheme() {
 
 void SchemesTest::schemeChangedWhileOpenRepaints() {
     TComboBox* combo = form->ComboBox1;
+    ComboBoxWidget* widget = QtWidgetOf(combo);
     combo->SetItemIndex(3);
-    combo->showPopup();
-    QAbstractItemView* list = combo->view();
+    widget->showPopup();
+    QAbstractItemView* list = widget->view();
     QTRY_VERIFY(list->isVisible());
 
     const Scheme dark{QColor(32, 35, 38), QColor(27, 30, 32), QColor(252, 252, 252),
@@ -179,13 +180,13 @@ void SchemesTest::schemeChangedWhileOpenRepaints() {
     QVERIFY(readsOnDark(rowImage(3)));
     QVERIFY(isBlue(*textColors(rowImage(3), base).begin()));
 
-    combo->hidePopup();
+    widget->hidePopup();
     QTRY_VERIFY(!list->isVisible());
-    const QImage field = grabImage(combo).copy(combo->fieldRect().adjusted(0, 1, -1, -1));
+    const QImage field = grabImage(widget).copy(widget->fieldRect().adjusted(0, 1, -1, -1));
     QCOMPARE(field.pixel(field.width() - 4, 7), base);
     QVERIFY(readsOnDark(field));
     // The window around the list takes the scheme's window colour.
-    QCOMPARE(grabImage(form.get()).pixel(5, 5), dark.window.rgb());
+    QCOMPARE(grabImage(QtWidgetOf(form)).pixel(5, 5), dark.window.rgb());
 }
 
 void SchemesTest::oneFocusIndicatorInEveryStyle_data() {
@@ -212,21 +213,22 @@ void SchemesTest::oneFocusIndicatorInEveryStyle() {
     QVERIFY2(style != nullptr, qPrintable(styleName + QStringLiteral(" is not installed")));
     QApplication::setStyle(style);
     TComboBox* combo = form->ComboBox1;
+    ComboBoxWidget* widget = QtWidgetOf(combo);
     // The list takes a style of the application's kind once Qt has finished switching.
-    QTRY_COMPARE(qobject_cast<const QProxyStyle*>(combo->style())->baseStyle()->name(),
+    QTRY_COMPARE(qobject_cast<const QProxyStyle*>(widget->style())->baseStyle()->name(),
                  style->name());
     // In the active window, where styles show their focus.
-    form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(form.get()));
-    combo->clearFocus();
-    QTRY_VERIFY(!combo->hasFocus());
-    const QImage unfocused = grabImage(combo);
+    QtWidgetOf(form)->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(QtWidgetOf(form)));
+    widget->clearFocus();
+    QTRY_VERIFY(!widget->hasFocus());
+    const QImage unfocused = grabImage(widget);
     // Reached with the keyboard, as some styles show only such focus.
-    combo->setFocus(Qt::TabFocusReason);
-    QTRY_VERIFY(combo->hasFocus());
-    const QImage focused = grabImage(combo);
+    widget->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(widget->hasFocus());
+    const QImage focused = grabImage(widget);
 
-    const QRect frame = combo->fieldRect();
+    const QRect frame = widget->fieldRect();
     int framePixels = 0;
     for (int y = 0; y < focused.height(); ++y) {
         for (int x = 0; x < focused.width(); ++x) {

@@ -1,5 +1,6 @@
 // The main window as it opens: its settings, its components and the filled picture list.
 #include "FormFixture.h"
+#include "definition/ComponentFactory.h"
 
 #include <QTextLayout>
 
@@ -39,14 +40,14 @@ std::uint32_t pixelDigest(const QImage& image) {
 
 void WindowTest::windowSettings() {
     const auto form = showForm();
-    QCOMPARE(form->windowTitle(), QStringLiteral("Form1"));
-    QTRY_COMPARE(form->frameGeometry(), QRect(192, 107, 544, 375));
-    QCOMPARE(form->palette().color(QPalette::Window),
+    QCOMPARE(QtWidgetOf(form)->windowTitle(), QStringLiteral("Form1"));
+    QTRY_COMPARE(QtWidgetOf(form)->frameGeometry(), QRect(192, 107, 544, 375));
+    QCOMPARE(QtWidgetOf(form)->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Window));
-    QCOMPARE(ToQString(form->formFont().Name), QStringLiteral("MS Sans Serif"));
-    QCOMPARE(form->font().pixelSize(), 11);
+    QCOMPARE(ToQString(QtWidgetOf(form)->formFont().Name), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(QtWidgetOf(form)->font().pixelSize(), 11);
     // The window asks Qt for the installed face Qt itself would take for the definition's.
-    QCOMPARE(QFontInfo(form->font()).family(),
+    QCOMPARE(QFontInfo(QtWidgetOf(form)->font()).family(),
              QFontInfo(QFont(QStringLiteral("MS Sans Serif"))).family());
     // The icon may come after the first frame, but comes.
     QTRY_COMPARE(QApplication::windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
@@ -84,12 +85,15 @@ void WindowTest::componentGeometry() {
     QFETCH(QString, className);
     QFETCH(QRect, geometry);
     const auto form = showForm();
-    const auto* component = form->findChild<QWidget*>(name);
+    const auto* component = QtWidgetOf(form)->findChild<QWidget*>(name);
     QVERIFY(component != nullptr);
-    QCOMPARE(QLatin1String(component->metaObject()->className()), className);
+    const TControl* control = ControlOf(component);
+    QVERIFY(control != nullptr);
+    const std::string_view made = definition::classNameOf(typeid(*control));
+    QCOMPARE(QLatin1String(made.data(), static_cast<qsizetype>(made.size())), className);
     QCOMPARE(component->geometry(), geometry);
     // Resizing the window moves and scales nothing.
-    form->resize(700, 500);
+    QtWidgetOf(form)->resize(700, 500);
     QCOMPARE(component->geometry(), geometry);
 }
 
@@ -102,15 +106,15 @@ void WindowTest::captionText() {
     QCOMPARE(caption.count(QChar(0x2014)), 6);
     QCOMPARE(caption.back(), QChar(0x300B));
     // The label sizes itself to its text.
-    QCOMPARE(form->Label1->pos(), QPoint(105, 213));
-    QCOMPARE(form->Label1->size(), form->Label1->sizeHint());
+    QCOMPARE(QtWidgetOf(form->Label1)->pos(), QPoint(105, 213));
+    QCOMPARE(QtWidgetOf(form->Label1)->size(), QtWidgetOf(form->Label1)->sizeHint());
 }
 
 // Every character of the caption must come out as a real glyph of some installed face, not as
 // the empty box a face shows for a character it lacks.
 void WindowTest::captionGlyphsAreRendered() {
     const auto form = showForm();
-    QTextLayout layout(ToQString(form->Label1->Caption()), form->Label1->font());
+    QTextLayout layout(ToQString(form->Label1->Caption()), QtWidgetOf(form->Label1)->font());
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
@@ -131,7 +135,7 @@ void WindowTest::listAfterShow() {
     for (int i = 0; i < 10; ++i) {
         QCOMPARE(ToQString(combo->Items().Strings(i)), QString::number(i));
         QCOMPARE(combo->Items().Objects(i), ItemBitmap.get());
-        QCOMPARE(combo->itemHeightAt(i), 16);
+        QCOMPARE(QtWidgetOf(combo)->itemHeightAt(i), 16);
     }
     QCOMPARE(combo->ItemIndex(), -1);
     QCOMPARE(ToQString(combo->Text()), QString());
@@ -155,7 +159,7 @@ void WindowTest::listReadyOnlyAfterFilling() {
 void WindowTest::secondShowRefillsTheList() {
     const auto form = showForm();
     const TBitmap* firstItemBitmap = ItemBitmap.get();
-    form->hide();
+    QtWidgetOf(form)->hide();
     form->Show();
     QCOMPARE(form->ComboBox1->Items().Count(), 10);
     QVERIFY(ItemBitmap.get() != firstItemBitmap);
@@ -178,8 +182,8 @@ void WindowTest::folderPictures() {
     QFETCH(int, picture);
     QFETCH(std::uint32_t, digest);
     const auto form = showForm();
-    auto* image = form->findChild<TImage*>(box);
-    const QImage shown = grabImage(image);
+    TImage* image = &QtWidgetOf(form)->findChild<ImageWidget*>(box)->control();
+    const QImage shown = grabImage(QtWidgetOf(image));
     const QImage folder = expectedPicture(*form->ImageList1, picture);
     QCOMPARE(shown.copy(0, 0, 16, 16), folder);
     QCOMPARE(pixelDigest(folder), digest);
@@ -193,7 +197,7 @@ void WindowTest::folderPictures() {
     QVERIFY(opaque > 60);
     for (const QPoint outside : {QPoint(16, 0), QPoint(0, 16), QPoint(16, 16),
                                  QPoint(shown.width() - 1, shown.height() - 1)}) {
-        QCOMPARE(shown.pixel(outside), windowColor(image));
+        QCOMPARE(shown.pixel(outside), windowColor(QtWidgetOf(image)));
     }
 }
 
@@ -204,14 +208,14 @@ void WindowTest::referencePictureIsCutToItsBox() {
     QVERIFY(!reference.hasAlphaChannel());
     QCOMPARE(pixelDigest(reference), 0xA45C7A49U);
     // A bigger window shows no more of the picture.
-    form->resize(900, 700);
-    const QImage shown = grabImage(form->Image3);
+    QtWidgetOf(form)->resize(900, 700);
+    const QImage shown = grabImage(QtWidgetOf(form->Image3));
     QCOMPARE(shown.size(), QSize(242, 151));
     QCOMPARE(shown.copy(0, 0, 227, 151),
              reference.copy(0, 0, 227, 151).convertToFormat(QImage::Format_RGB32));
     for (int y = 0; y < 151; y += 10) {
         for (int x = 227; x < 242; ++x) {
-            QCOMPARE(shown.pixel(x, y), windowColor(form->Image3));
+            QCOMPARE(shown.pixel(x, y), windowColor(QtWidgetOf(form->Image3)));
         }
     }
 }

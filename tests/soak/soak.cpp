@@ -75,7 +75,11 @@ long numberFrom(int argc, char** argv, int position, const char* variable, long 
 class Soak {
 public:
     Soak(unsigned seed, std::unique_ptr<TForm1> form)
-        : seed_(seed), random_(seed), form_(std::move(form)), combo_(form_->ComboBox1) {
+        : seed_(seed)
+        , random_(seed)
+        , form_(std::move(form))
+        , combo_(form_->ComboBox1)
+        , list_(QtWidgetOf(combo_)) {
         closedFolder_ = expectedPicture(*form_->ImageList1, 0);
         openFolder_ = expectedPicture(*form_->ImageList1, 1);
     }
@@ -120,7 +124,7 @@ private:
     // compared is what the program holds, not the size of the window's back buffer at that moment
     // or memory that malloc keeps for reuse.
     Memory measureMemory(long event) {
-        form_->resize(firstSize_);
+        QtWidgetOf(form_)->resize(firstSize_);
         QCoreApplication::processEvents();
         malloc_trim(0);
         const Memory memory = measure();
@@ -145,8 +149,8 @@ private:
     }
     bool chance(int percent) { return uniform(1, 100) <= percent; }
 
-    bool popupOpen() const { return combo_->view()->isVisible(); }
-    QWidget* popup() const { return combo_->view()->window(); }
+    bool popupOpen() const { return list_->view()->isVisible(); }
+    QWidget* popup() const { return list_->view()->window(); }
 
     QPoint randomPointIn(const QRect& rect) {
         return {uniform(rect.left(), rect.right()), uniform(rect.top(), rect.bottom())};
@@ -155,7 +159,7 @@ private:
     // Through the window system, as a person's click arrives: an open drop-down sees clicks
     // outside it and closes.
     void clickInForm(const QPoint& formPoint) {
-        QTest::mouseClick(form_->windowHandle(), Qt::LeftButton, {}, formPoint);
+        QTest::mouseClick(QtWidgetOf(form_)->windowHandle(), Qt::LeftButton, {}, formPoint);
         ++counts_.clicks;
     }
 
@@ -163,10 +167,10 @@ private:
         switch (uniform(0, 11)) {
             case 0:
             case 1:
-                clickInForm(combo_->mapTo(form_.get(), randomPointIn(combo_->rect())));
+                clickInForm(list_->mapTo(QtWidgetOf(form_), randomPointIn(list_->rect())));
                 break;
             case 2:
-                clickInForm(randomPointIn(form_->rect()));
+                clickInForm(randomPointIn(QtWidgetOf(form_)->rect()));
                 break;
             case 3:
             case 4:
@@ -182,7 +186,7 @@ private:
                 break;
             case 9:
                 // Never so small that the list is cut off: a person cannot click what is not shown.
-                form_->resize(uniform(280, 900), uniform(180, 700));
+                QtWidgetOf(form_)->resize(uniform(280, 900), uniform(180, 700));
                 ++counts_.resizes;
                 break;
             case 10:
@@ -194,7 +198,7 @@ private:
                 break;
             default:
                 if (!popupOpen() && chance(50)) {
-                    combo_->showPopup();  // so that the clicks below are not taken as double
+                    list_->showPopup();  // so that the clicks below are not taken as double
                 }
                 pointerOverDropDown();
                 break;
@@ -204,7 +208,7 @@ private:
 
     void pointerOverDropDown() {
         if (!popupOpen()) {
-            clickInForm(combo_->mapTo(form_.get(), combo_->rect().center()));
+            clickInForm(list_->mapTo(QtWidgetOf(form_), list_->rect().center()));
             return;
         }
         // Anywhere on the drop-down: its rows, its frame and its scroll bar.
@@ -231,9 +235,9 @@ private:
             key = Qt::Key_Down;
             modifiers = Qt::AltModifier;
         }
-        QWidget* target = popupOpen() && chance(85) ? static_cast<QWidget*>(combo_->view())
+        QWidget* target = popupOpen() && chance(85) ? static_cast<QWidget*>(list_->view())
                           : QApplication::focusWidget() != nullptr ? QApplication::focusWidget()
-                                                                   : form_.get();
+                                                                   : QtWidgetOf(form_);
         const char text = key >= Qt::Key_0 && key <= Qt::Key_9   ? static_cast<char>(key)
                           : key >= Qt::Key_A && key <= Qt::Key_Z ? static_cast<char>(key + 32)
                                                                  : 0;
@@ -246,7 +250,7 @@ private:
     }
 
     void wheel() {
-        QWidget* target = popupOpen() ? combo_->view()->viewport() : combo_;
+        QWidget* target = popupOpen() ? list_->view()->viewport() : list_;
         const QPointF position = randomPointIn(target->rect());
         const int delta = chance(50) ? 120 : -120;
         QWheelEvent turn(position, target->mapToGlobal(position), QPoint(), QPoint(0, delta),
@@ -257,10 +261,10 @@ private:
 
     // Showing the window again runs FormShow again, which refills the list with new pictures.
     void reshow() {
-        form_->hide();
+        QtWidgetOf(form_)->hide();
         QCoreApplication::processEvents();
         form_->Show();
-        if (!QTest::qWaitForWindowExposed(form_.get())) {
+        if (!QTest::qWaitForWindowExposed(QtWidgetOf(form_))) {
             fail(event_, seed_, QStringLiteral("the window was not exposed again"));
         }
         ++counts_.reshows;
@@ -269,13 +273,13 @@ private:
     void focus() {
         switch (uniform(0, 2)) {
             case 0:
-                combo_->clearFocus();
+                list_->clearFocus();
                 break;
             case 1:
-                combo_->setFocus(Qt::TabFocusReason);
+                list_->setFocus(Qt::TabFocusReason);
                 break;
             default:
-                form_->activateWindow();
+                QtWidgetOf(form_)->activateWindow();
                 break;
         }
         ++counts_.focus;
@@ -336,9 +340,9 @@ private:
     // the focus and with the closed folder otherwise. With no entry selected it shows nothing but
     // the window colour, inside the focus frame if it has one.
     void checkField() const {
-        const QImage shown = grabImage(combo_);
-        const QRect field = combo_->fieldRect();
-        const bool focused = combo_->hasFocus();
+        const QImage shown = grabImage(list_);
+        const QRect field = list_->fieldRect();
+        const bool focused = list_->hasFocus();
         const int index = combo_->ItemIndex();
         const QString where = QStringLiteral("field (entry %1, %2)")
                                   .arg(index)
@@ -348,7 +352,7 @@ private:
             return;
         }
         const QRect inside = focused ? field.adjusted(1, 1, -1, -1) : field;
-        const QRgb window = combo_->palette().color(QPalette::Base).rgb();
+        const QRgb window = list_->palette().color(QPalette::Base).rgb();
         for (int y = inside.top(); y <= inside.bottom(); ++y) {
             for (int x = inside.left(); x <= inside.right(); ++x) {
                 check(shown.pixel(x, y) == window,
@@ -365,7 +369,7 @@ private:
     // Every row wholly in view shows the open folder if it is the selected row and the closed
     // one otherwise.
     void checkDropDownRows() const {
-        QAbstractItemView* view = combo_->view();
+        QAbstractItemView* view = list_->view();
         const QImage shown = grabImage(view->viewport());
         for (int row = 0; row < EntryCount; ++row) {
             const QModelIndex entry = view->model()->index(row, 0);
@@ -384,7 +388,8 @@ private:
     std::mt19937 random_;
     std::unique_ptr<TForm1> form_;
     TComboBox* combo_;
-    QSize firstSize_ = form_->size();
+    ComboBoxWidget* list_;  // the list as Qt sees it
+    QSize firstSize_ = QtWidgetOf(form_)->size();
     QImage closedFolder_;
     QImage openFolder_;
     long event_ = 0;

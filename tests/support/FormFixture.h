@@ -2,6 +2,7 @@
 // paints, for tests.
 #pragma once
 
+#include "QtWidgetOf.h"
 #include "Unit2.h"
 #include "application/Application.h"
 #include "definition/FormLoader.h"
@@ -30,7 +31,7 @@ inline QJsonObject realDefinition() {
 // A picture of the image list as the list hands it out, cut from its strip independently of
 // the list's own copying: opaque pixels as they are, the rest white.
 inline QImage expectedPicture(const TImageList& list, int picture) {
-    const QImage strip = list.strip();
+    const QImage strip = QtObjectOf(&list)->strip();
     QImage expected(list.Width(), list.Height(), QImage::Format_RGB32);
     for (int y = 0; y < list.Height(); ++y) {
         for (int x = 0; x < list.Width(); ++x) {
@@ -53,7 +54,7 @@ inline std::unique_ptr<TForm1> createForm() {
 inline std::unique_ptr<TForm1> showForm() {
     auto form = createForm();
     form->Show();
-    if (!QTest::qWaitForWindowExposed(form.get())) {
+    if (!QTest::qWaitForWindowExposed(QtWidgetOf(form))) {
         qFatal("the window was never exposed");
     }
     return form;
@@ -88,7 +89,7 @@ inline QImage paintEntry(TComboBox* combo, int index, int height, TOwnerDrawStat
     image.setDevicePixelRatio(ratio);
     image.fill(Qt::magenta);
     QPainter painter(&image);
-    combo->drawItem(painter, index, QRect(0, 0, EntryRowWidth, height), state);
+    QtWidgetOf(combo)->drawItem(painter, index, QRect(0, 0, EntryRowWidth, height), state);
     return image;
 }
 

@@ -14,14 +14,14 @@ namespace {
 // The window with entry 3 selected and focused, and its drop-down with the pointer on entry 5.
 void render(const QString& folder) {
     const auto form = showForm();
-    form->ComboBox1->setFocus();
+    QtWidgetOf(form->ComboBox1)->setFocus();
     form->ComboBox1->SetItemIndex(3);
-    if (!QTest::qWaitFor([&] { return form->ComboBox1->hasFocus(); })) {
+    if (!QTest::qWaitFor([&] { return QtWidgetOf(form->ComboBox1)->hasFocus(); })) {
         qFatal("the list never took the focus");
     }
-    grabImage(form.get()).save(folder + QStringLiteral("/window.png"));
-    form->ComboBox1->showPopup();
-    QAbstractItemView* view = form->ComboBox1->view();
+    grabImage(QtWidgetOf(form)).save(folder + QStringLiteral("/window.png"));
+    QtWidgetOf(form->ComboBox1)->showPopup();
+    QAbstractItemView* view = QtWidgetOf(form->ComboBox1)->view();
     QTest::mouseMove(view->viewport(), view->visualRect(view->model()->index(5, 0)).center());
     if (!QTest::qWaitFor([&] { return view->currentIndex().row() == 5; })) {
         qFatal("the pointer never reached entry 5");
@@ -37,17 +37,17 @@ void paintUnshown(const QString& folder) {
     Application->Initialize();
     TForm1 unshown;
     LoadForm(unshown);
-    static_cast<void>(unshown.grab());
+    static_cast<void>(QtWidgetOf(&unshown)->grab());
 
     QJsonObject root = realDefinition();
     root.remove(QStringLiteral("events"));
     TForm1 withoutShowHandler;
     LoadForm(withoutShowHandler, QJsonDocument(root).toJson());
     withoutShowHandler.Show();
-    if (!QTest::qWaitForWindowExposed(&withoutShowHandler)) {
+    if (!QTest::qWaitForWindowExposed(QtWidgetOf(&withoutShowHandler))) {
         qFatal("the window was never exposed");
     }
-    static_cast<void>(withoutShowHandler.grab());
+    static_cast<void>(QtWidgetOf(&withoutShowHandler)->grab());
     paintEntry(withoutShowHandler.ComboBox1, 0, 16, odSelected)
         .save(folder + QStringLiteral("/entry.png"));
 }

@@ -116,7 +116,8 @@ void TApplication::adopt(std::unique_ptr<TForm> form) {
     if (impl_->mainForm_ == nullptr) {
         impl_->mainForm_ = form.get();
         // Closing the main window ends the program.
-        QObject::connect(impl_->mainForm_, &TForm::closed, qApp, [this] { Terminate(); });
+        QObject::connect(&impl_->mainForm_->impl().widget(), &FormWidget::closed, qApp,
+                         [this] { Terminate(); });
     }
     impl_->forms_.push_back(std::move(form));
 }

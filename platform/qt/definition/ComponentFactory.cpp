@@ -6,15 +6,24 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <type_traits>
 
 namespace definition {
 
 namespace {
 
-// Components belong to the form they are created for.
+// Components belong to the form they are created for; a control's widget is a child of the
+// form's widget.
 template <class Component>
-QObject* create(TForm& owner) {
-    return new Component(&owner);
+MadeComponent create(TForm& owner) {
+    if constexpr (std::is_base_of_v<TControl, Component>) {
+        Component& made = *owner.adopt(std::make_unique<Component>(&owner));
+        return {made, made.impl().widget()};
+    } else {
+        Component& made = *owner.adopt(std::make_unique<Component>());
+        return {made, made.impl().object()};
+    }
 }
 
 struct ComponentClass {

@@ -1,18 +1,23 @@
 // Creating the components a definition lists, by their class names.
 #pragma once
 
-#include "Objects.h"
+#include "Forms.h"
 
 #include <QObject>
 
 #include <string_view>
 #include <typeindex>
 
-class TForm;
-
 namespace definition {
 
-using Factory = QObject* (*)(TForm& owner);
+// A component made for a form, which owns it, and the Qt object behind it that takes the
+// definition's settings.
+struct MadeComponent {
+    TObject& component;
+    QObject& settings;
+};
+
+using Factory = MadeComponent (*)(TForm& owner);
 
 // The creation function for the class of that name, or nothing for a class the layer lacks.
 Factory findFactory(std::string_view className);

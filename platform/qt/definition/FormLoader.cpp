@@ -44,8 +44,8 @@ void applyGeometry(QWidget& widget, const std::vector<shared::Setting>& settings
                                : height) = setting.integer();
         }
     }
-    if (auto* form = qobject_cast<TForm*>(&widget)) {
-        form->SetBounds(left, top, scale(width), scale(height));
+    if (auto* form = qobject_cast<FormWidget*>(&widget)) {
+        form->setOuterBounds(QRect(left, top, scale(width), scale(height)));
     } else {
         widget.setGeometry(scale(left), scale(top), scale(width), scale(height));
     }
@@ -81,12 +81,13 @@ shared::Scale loadFormSettings(TForm& form, const TPublication& published,
         TFont font = shared::FontFrom(std::get<shared::FontSetting>(setting->value));
         scale = scale.followingFont(font.Height());
         font.SetHeight(scale.font(font.Height()));
-        form.setFormFont(font);
+        form.SetFont(font);
     }
+    FormWidget& widget = form.impl().widget();
     for (const shared::EventBinding& binding : description.events) {
-        bindEvent(form, form, published, binding);
+        bindEvent(widget, form, published, binding);
     }
-    applySettings(form, description.settings, scale, nullptr);
+    applySettings(widget, description.settings, scale, nullptr);
     return scale;
 }
 
@@ -99,22 +100,25 @@ void loadComponent(TForm& form, const TPublication& published,
     if (factory == nullptr) {
         description.where.fail("unknown class " + std::string(description.info->name));
     }
-    QObject* component = factory(form);
-    component->setObjectName(QString::fromStdString(description.name));
+    const MadeComponent made = factory(form);
+    QObject& settings = made.settings;
+    settings.setObjectName(QString::fromStdString(description.name));
     // The field is set first, so that handlers called while the component takes its settings
     // can already reach it.
-    shared::giveComponent(published, form, dynamic_cast<TObject&>(*component), description,
-                          &classNameOf);
+    shared::giveComponent(published, form, made.component, description, &classNameOf);
     for (const shared::EventBinding& binding : description.events) {
-        bindEvent(*component, form, published, binding);
+        bindEvent(settings, form, published, binding);
     }
     std::optional<int> order;
-    applySettings(*component, description.settings, scale, &order);
-    auto* widget = qobject_cast<QWidget*>(component);
+    applySettings(settings, description.settings, scale, &order);
+    if (auto* control = dynamic_cast<TWinControl*>(&made.component); control && order) {
+        control->SetTabOrder(*order);
+    }
+    auto* widget = qobject_cast<QWidget*>(&settings);
     if (widget != nullptr && widget->focusPolicy() != Qt::NoFocus) {
         tabOrder.emplace_back(order.value_or(static_cast<int>(tabOrder.size())), widget);
     }
-    if (auto* loadable = dynamic_cast<TLoadable*>(component)) {
+    if (auto* loadable = dynamic_cast<TLoadable*>(&settings)) {
         loadable->Loaded();
     }
 }
@@ -131,7 +135,7 @@ void load(TForm& form, const TPublication& published, const QByteArray& definiti
     const shared::FormDescription description = shared::ReadFormDescription(
         std::string_view(definition.constData(), static_cast<std::size_t>(definition.size())),
         published.className());
-    form.setObjectName(QString::fromStdString(description.name));
+    form.impl().widget().setObjectName(QString::fromStdString(description.name));
     const shared::Scale scale = loadFormSettings(form, published, description);
     TabOrder tabOrder;
     for (const shared::ComponentDescription& component : description.components) {

@@ -24,9 +24,9 @@ constexpr int HeightRole = Qt::UserRole + 1;
 
 }  // namespace
 
-class TComboBox::EntryList final : public TStrings {
+class ComboBoxWidget::EntryList final : public TStrings {
 public:
-    explicit EntryList(TComboBox& combo) : combo_(combo) {}
+    explicit EntryList(ComboBoxWidget& combo) : combo_(combo) {}
 
     int Count() const override { return combo_.count(); }
 
@@ -64,20 +64,21 @@ private:
         }
     }
 
-    TComboBox& combo_;
+    ComboBoxWidget& combo_;
 };
 
-TComboBox::TComboBox(QWidget* parent)
+ComboBoxWidget::ComboBoxWidget(TComboBox& control, QWidget* parent)
     : QComboBox(parent)
+    , control_(control)
     , items_(std::make_unique<EntryList>(*this))
     , list_(new DropDownList(*this)) {
     // The drop-down shows eight entries before it scrolls.
     setMaxVisibleItems(8);
 }
 
-TComboBox::~TComboBox() = default;
+ComboBoxWidget::~ComboBoxWidget() = default;
 
-void TComboBox::setDrawingStyle(TComboBoxStyle style) {
+void ComboBoxWidget::setDrawingStyle(DrawingStyle style) {
     if (style == drawingStyle_) {
         return;
     }
@@ -85,7 +86,7 @@ void TComboBox::setDrawingStyle(TComboBoxStyle style) {
     update();
 }
 
-void TComboBox::showPopup() {
+void ComboBoxWidget::showPopup() {
     list_->ready([this] {
         OwnerDrawnRows rows{
             [this] { return ownerDraws(); }, [this](int row) { return itemHeightAt(row); },
@@ -102,7 +103,7 @@ void TComboBox::showPopup() {
     AnnounceHighlightedEntry(*this);
 }
 
-void TComboBox::hidePopup() {
+void ComboBoxWidget::hidePopup() {
     const bool wasShown = list_->isShown();
     QComboBox::hidePopup();
     if (!wasShown) {
@@ -119,14 +120,14 @@ void TComboBox::hidePopup() {
     });
 }
 
-void TComboBox::SetItemHeight(int height) {
+void ComboBoxWidget::setItemHeight(int height) {
     if (height <= 0) {
         throw Exception(ToString(QStringLiteral("Invalid item height %1").arg(height)));
     }
     itemHeight_ = height;
 }
 
-QStringList TComboBox::itemTexts() const {
+QStringList ComboBoxWidget::itemTexts() const {
     QStringList texts;
     for (int i = 0; i < count(); ++i) {
         texts.append(itemText(i));
@@ -134,44 +135,36 @@ QStringList TComboBox::itemTexts() const {
     return texts;
 }
 
-void TComboBox::setItemTexts(const QStringList& texts) {
+void ComboBoxWidget::setItemTexts(const QStringList& texts) {
     items_->Clear();
     for (const QString& text : texts) {
         items_->Add(ToString(text));
     }
 }
 
-void TComboBox::SetItemIndex(int index) {
-    setCurrentIndex(index);
-}
-
-void TComboBox::SetText(const String& text) {
-    setItemText(ToQString(text));
-}
-
-void TComboBox::setItemText(const QString& text) {
+void ComboBoxWidget::setItemText(const QString& text) {
     setCurrentIndex(findText(text, Qt::MatchExactly));
 }
 
-void TComboBox::Loaded() {
+void ComboBoxWidget::Loaded() {
     fieldHeight_ = measureItem(-1);
     update();
 }
 
-int TComboBox::measureItem(int index) {
+int ComboBoxWidget::measureItem(int index) {
     int height = itemHeight_;
-    if (ownerDraws() && OnMeasureItem) {
-        Dispatch([&] { OnMeasureItem(this, index, height); });
+    if (ownerDraws() && control_.OnMeasureItem) {
+        Dispatch([&] { control_.OnMeasureItem(&control_, index, height); });
     }
     return height;
 }
 
-int TComboBox::itemHeightAt(int index) const {
+int ComboBoxWidget::itemHeightAt(int index) const {
     const QVariant height = itemData(index, HeightRole);
     return height.isValid() ? height.toInt() : itemHeight_;
 }
 
-QRect TComboBox::fieldRect() const {
+QRect ComboBoxWidget::fieldRect() const {
     QStyleOptionComboBox option;
     initStyleOption(&option);
     const QRect edit =
@@ -181,40 +174,43 @@ QRect TComboBox::fieldRect() const {
             fieldHeight_};
 }
 
-void TComboBox::drawItem(QPainter& painter, int index, const QRect& rect, TOwnerDrawState state) {
+void ComboBoxWidget::drawItem(QPainter& painter, int index, const QRect& rect,
+                              TOwnerDrawState state) {
+    TCanvas& canvas = control_.Canvas();
     painter.save();
     painter.setClipRect(rect, Qt::IntersectClip);
-    canvas_.impl().bind(&painter, palette());
-    canvas_.Font = FromQFont(font(), clWindowText);
-    canvas_.Brush.Color = clWindow;
-    canvas_.Pen.Color = clBlack;
+    canvas.impl().bind(&painter, palette());
+    canvas.Font = FromQFont(font(), clWindowText);
+    canvas.Brush.Color = clWindow;
+    canvas.Pen.Color = clBlack;
     const bool hasEntry = index >= 0 && index < count();
     // A field without an entry has nothing to show as selected: it stays window-coloured.
     if (hasEntry && state.Contains(odSelected)) {
-        canvas_.Brush.Color = clHighlight;
-        canvas_.Font.Color = clHighlightText;
+        canvas.Brush.Color = clHighlight;
+        canvas.Font.Color = clHighlightText;
     }
     if (!hasEntry) {
-        canvas_.FillRect(ToRect(rect));
-    } else if (OnDrawItem) {
-        Dispatch([&] { OnDrawItem(this, index, ToRect(rect), state); });
+        canvas.FillRect(ToRect(rect));
+    } else if (control_.OnDrawItem) {
+        Dispatch([&] { control_.OnDrawItem(&control_, index, ToRect(rect), state); });
     } else {
         defaultDrawItem(index, ToRect(rect));
     }
     if (state.Contains(odFocused)) {
-        canvas_.DrawFocusRect(ToRect(rect));
+        canvas.DrawFocusRect(ToRect(rect));
     }
-    canvas_.impl().unbind();
+    canvas.impl().unbind();
     painter.restore();
 }
 
-void TComboBox::defaultDrawItem(int index, const TRect& rect) {
+void ComboBoxWidget::defaultDrawItem(int index, const TRect& rect) {
     constexpr int TextIndent = 2;
-    canvas_.FillRect(rect);
-    canvas_.TextOut(rect.Left + TextIndent, rect.Top, ToString(itemText(index)));
+    TCanvas& canvas = control_.Canvas();
+    canvas.FillRect(rect);
+    canvas.TextOut(rect.Left + TextIndent, rect.Top, ToString(itemText(index)));
 }
 
-void TComboBox::paintEvent(QPaintEvent* event) {
+void ComboBoxWidget::paintEvent(QPaintEvent* event) {
     if (!ownerDraws()) {
         QComboBox::paintEvent(event);
         return;
@@ -235,7 +231,7 @@ void TComboBox::paintEvent(QPaintEvent* event) {
     drawItem(painter, currentIndex(), fieldRect(), state);
 }
 
-void TComboBox::keyPressEvent(QKeyEvent* event) {
+void ComboBoxWidget::keyPressEvent(QKeyEvent* event) {
     if (list_->isPickingEnter(*event)) {
         event->accept();
         return;
@@ -251,7 +247,7 @@ void TComboBox::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void TComboBox::wheelEvent(QWheelEvent* event) {
+void ComboBoxWidget::wheelEvent(QWheelEvent* event) {
     const int before = currentIndex();
     QComboBox::wheelEvent(event);
     if (currentIndex() != before && !list_->isShown()) {
@@ -262,7 +258,7 @@ void TComboBox::wheelEvent(QWheelEvent* event) {
 // Qt moves a closed list by one entry for Page Up and Page Down; a drop-down list moves by a page
 // of its drop-down, as the open list does. The keypad's paging keys, Num Lock off, are paging
 // keys too.
-bool TComboBox::fieldPageKeyPress(const QKeyEvent& event) {
+bool ComboBoxWidget::fieldPageKeyPress(const QKeyEvent& event) {
     const bool pageKey = event.key() == Qt::Key_PageUp || event.key() == Qt::Key_PageDown;
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
     if (!pageKey || modifiers != Qt::NoModifier || count() == 0) {
@@ -276,7 +272,7 @@ bool TComboBox::fieldPageKeyPress(const QKeyEvent& event) {
 // Typing selects the next entry that starts with what was typed; characters typed in quick
 // succession make one search. Written here, not left to Qt's search: the same character typed
 // again steps on to the next entry that starts with it, where Qt's takes the two as one ("11").
-bool TComboBox::fieldSearchKeyPress(const QKeyEvent& event) {
+bool ComboBoxWidget::fieldSearchKeyPress(const QKeyEvent& event) {
     const QString typed = event.text();
     const Qt::KeyboardModifiers chordModifiers =
         Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
@@ -303,4 +299,58 @@ bool TComboBox::fieldSearchKeyPress(const QKeyEvent& event) {
         emit textActivated(itemText(row));
     }
     return true;
+}
+
+TComboBox::Impl::Impl(TComboBox& control, QWidget* parent)
+    : TControl::Impl(std::make_unique<ComboBoxWidget>(control, parent)) {}
+
+TComboBox::TComboBox(TWinControl* parent)
+    : TWinControl(std::make_unique<Impl>(*this, ParentWidget(parent))) {}
+
+TComboBox::Impl& TComboBox::impl() const {
+    return static_cast<Impl&>(TControl::impl());
+}
+
+TComboBox::TComboBoxStyle TComboBox::Style() const {
+    return static_cast<TComboBoxStyle>(impl().widget().drawingStyle());
+}
+
+void TComboBox::SetStyle(TComboBoxStyle style) {
+    impl().widget().setDrawingStyle(static_cast<ComboBoxWidget::DrawingStyle>(style));
+}
+
+int TComboBox::ItemHeight() const {
+    return impl().widget().itemHeight();
+}
+
+void TComboBox::SetItemHeight(int height) {
+    impl().widget().setItemHeight(height);
+}
+
+TStrings& TComboBox::Items() {
+    return impl().widget().items();
+}
+
+const TStrings& TComboBox::Items() const {
+    return impl().widget().items();
+}
+
+int TComboBox::ItemIndex() const {
+    return impl().widget().currentIndex();
+}
+
+void TComboBox::SetItemIndex(int index) {
+    impl().widget().setCurrentIndex(index);
+}
+
+String TComboBox::Text() const {
+    return ToString(impl().widget().currentText());
+}
+
+void TComboBox::SetText(const String& text) {
+    impl().widget().setItemText(ToQString(text));
+}
+
+void TComboBox::Loaded() {
+    impl().widget().Loaded();
 }

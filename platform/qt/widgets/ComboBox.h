@@ -1,12 +1,11 @@
 // The drop-down list, which can leave the painting and measuring of its entries to its owner.
 #pragma once
 
-#include "Events.h"
-#include "StringLists.h"
+#include "Components.h"
 #include "core/Loadable.h"
 #include "graphics/Canvas.h"
+#include "widgets/Control.h"
 #include "widgets/OwnerDrawDelegate.h"
-#include "widgets/WinControl.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -15,54 +14,55 @@
 
 class DropDownList;
 
-class TComboBox : public QComboBox, public TWinControl, public TLoadable, public TRefusingSettings {
+// The drop-down list control behind a TComboBox: Qt's combo box, with the owner-draw requests
+// turned into the library control's OnMeasureItem and OnDrawItem.
+class ComboBoxWidget : public QComboBox, public TLoadable, public TRefusingSettings {
     Q_OBJECT
     // The row height scales with the window's other lengths on a screen of another resolution.
     Q_CLASSINFO("DesignLengths", "ItemHeight")
-    Q_PROPERTY(TComboBoxStyle Style READ drawingStyle WRITE setDrawingStyle)
-    Q_PROPERTY(int ItemHeight READ ItemHeight WRITE loadItemHeight)
+    Q_PROPERTY(DrawingStyle Style READ drawingStyle WRITE setDrawingStyle)
+    Q_PROPERTY(int ItemHeight READ itemHeight WRITE loadItemHeight)
     Q_PROPERTY(QStringList Items READ itemTexts WRITE setItemTexts)
-    Q_PROPERTY(int ItemIndex READ ItemIndex WRITE SetItemIndex)
+    Q_PROPERTY(int ItemIndex READ currentIndex WRITE setCurrentIndex)
     Q_PROPERTY(QString Text READ currentText WRITE setItemText)
     Q_PROPERTY(TDrawItemEvent OnDrawItem READ drawItemHandler WRITE setDrawItemHandler)
     Q_PROPERTY(TMeasureItemEvent OnMeasureItem READ measureItemHandler WRITE setMeasureItemHandler)
 
 public:
-    // csDropDownList: Qt paints the entries. csOwnerDrawVariable: the owner measures each entry
-    // as it is added and paints every entry and the selection field.
-    enum TComboBoxStyle { csDropDownList, csOwnerDrawVariable };
-    Q_ENUM(TComboBoxStyle)
+    // The library's drawing styles by the names window definitions give them.
+    enum DrawingStyle {
+        csDropDownList = TComboBox::csDropDownList,
+        csOwnerDrawVariable = TComboBox::csOwnerDrawVariable
+    };
+    Q_ENUM(DrawingStyle)
 
-    explicit TComboBox(QWidget* parent = nullptr);
-    ~TComboBox() override;
+    ComboBoxWidget(TComboBox& control, QWidget* parent);
+    ~ComboBoxWidget() override;
+
+    TComboBox& control() const { return control_; }
 
     // The class library's drawing style of the list; QWidget::style() is the widget style.
-    TComboBoxStyle drawingStyle() const { return drawingStyle_; }
-    void setDrawingStyle(TComboBoxStyle style);
+    DrawingStyle drawingStyle() const { return drawingStyle_; }
+    void setDrawingStyle(DrawingStyle style);
     bool ownerDraws() const { return drawingStyle_ == csOwnerDrawVariable; }
-    int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int height);
+    int itemHeight() const { return itemHeight_; }
+    // Raises an error for a height below 1.
+    void setItemHeight(int height);
     void loadItemHeight(int height) {
-        refusable([&] { SetItemHeight(height); });
+        refusable([&] { setItemHeight(height); });
     }
-    TStrings& Items() { return *items_; }
-    const TStrings& Items() const { return *items_; }
+    TStrings& items() const { return *items_; }
     QStringList itemTexts() const;
     void setItemTexts(const QStringList& texts);
-    int ItemIndex() const { return currentIndex(); }
-    void SetItemIndex(int index);
-    String Text() const { return ToString(currentText()); }
-    void SetText(const String& text);
     // Selects the entry of that text, or none.
     void setItemText(const QString& text);
-    TCanvas& Canvas() { return canvas_; }
 
-    TDrawItemEvent OnDrawItem;
-    TMeasureItemEvent OnMeasureItem;
-    TDrawItemEvent drawItemHandler() const { return OnDrawItem; }
-    void setDrawItemHandler(const TDrawItemEvent& handler) { OnDrawItem = handler; }
-    TMeasureItemEvent measureItemHandler() const { return OnMeasureItem; }
-    void setMeasureItemHandler(const TMeasureItemEvent& handler) { OnMeasureItem = handler; }
+    TDrawItemEvent drawItemHandler() const { return control_.OnDrawItem; }
+    void setDrawItemHandler(const TDrawItemEvent& handler) { control_.OnDrawItem = handler; }
+    TMeasureItemEvent measureItemHandler() const { return control_.OnMeasureItem; }
+    void setMeasureItemHandler(const TMeasureItemEvent& handler) {
+        control_.OnMeasureItem = handler;
+    }
 
     // Once the definition's settings and handlers are in place, the control asks its owner for
     // the height of the selection field.
@@ -91,13 +91,22 @@ private:
     bool fieldPageKeyPress(const QKeyEvent& event);
     bool fieldSearchKeyPress(const QKeyEvent& event);
 
+    TComboBox& control_;
     std::unique_ptr<TStrings> items_;
     DropDownList* list_;  // a child of the control
-    TCanvas canvas_;
-    TComboBoxStyle drawingStyle_ = csDropDownList;
+    DrawingStyle drawingStyle_ = csDropDownList;
     int itemHeight_ = 16;
     int fieldHeight_ = 16;
     // What has been typed in quick succession, and when typing last went on.
     QString searchText_;
     QElapsedTimer searchTyping_;
+};
+
+class TComboBox::Impl final : public TControl::Impl {
+public:
+    Impl(TComboBox& control, QWidget* parent);
+
+    ComboBoxWidget& widget() const {
+        return static_cast<ComboBoxWidget&>(TControl::Impl::widget());
+    }
 };

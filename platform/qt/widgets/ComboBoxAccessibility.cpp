@@ -172,7 +172,7 @@ private:
 
 // The class is matched by name: the drop-down list control is built on this unit, not below it.
 QAccessibleInterface* ComboBoxAccessibility(const QString& className, QObject* object) {
-    if (className == QLatin1String("TComboBox")) {
+    if (className == QLatin1String("ComboBoxWidget")) {
         return new ComboBoxInterface(static_cast<QComboBox*>(object));
     }
     return nullptr;

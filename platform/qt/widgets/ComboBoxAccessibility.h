@@ -6,7 +6,7 @@ class QComboBox;
 class QObject;
 class QString;
 
-// What screen readers learn of the drop-down list control (TComboBox); installed with
+// What screen readers learn of the drop-down list control (ComboBoxWidget); installed with
 // QAccessible::installFactory. A combo box that cannot be edited, named by its current entry, with
 // the drop-down's list and, while an entry is selected, that entry as its children.
 QAccessibleInterface* ComboBoxAccessibility(const QString& className, QObject* object);

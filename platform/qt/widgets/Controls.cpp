@@ -6,23 +6,31 @@
 #include <QEvent>
 #include <QPainter>
 
+#include <memory>
+
 // Qt presents a plain widget as a filler, which screen readers pass over.
 QAccessibleInterface* ImageAccessibility(const QString& /*className*/, QObject* object) {
-    if (auto* image = qobject_cast<TImage*>(object)) {
+    if (auto* image = qobject_cast<ImageWidget*>(object)) {
         return new QAccessibleWidget(image, QAccessible::Graphic);
     }
     return nullptr;
 }
 
-TImage::TImage(QWidget* parent) : QWidget(parent) {
+ImageWidget::ImageWidget(TImage& control, QWidget* parent) : QWidget(parent), control_(control) {
     setAutoFillBackground(true);
-    picture_.OnChange = [this] {
-        update();
-    };
 }
 
-void TImage::paintEvent(QPaintEvent* /*event*/) {
-    const TBitmap& bitmap = picture_.Bitmap();
+QImage ImageWidget::pictureImage() const {
+    return control_.Picture().Bitmap().impl().image();
+}
+
+void ImageWidget::setPictureImage(const QImage& image) {
+    control_.Picture().Bitmap().impl().setImage(image);
+    control_.Picture().Changed();
+}
+
+void ImageWidget::paintEvent(QPaintEvent* /*event*/) {
+    const TBitmap& bitmap = control_.Picture().Bitmap();
     if (bitmap.Empty()) {
         return;
     }
@@ -30,29 +38,69 @@ void TImage::paintEvent(QPaintEvent* /*event*/) {
     DrawCrisp(painter, bitmap.impl().image().rect(), bitmap.impl().image());
 }
 
-TLabel::TLabel(QWidget* parent) : QLabel(parent) {
+TImage::Impl::Impl(TImage& control, QWidget* parent)
+    : TControl::Impl(std::make_unique<ImageWidget>(control, parent)) {}
+
+TImage::TImage(TWinControl* parent)
+    : TControl(std::make_unique<Impl>(*this, ParentWidget(parent))) {
+    picture_.OnChange = [this] {
+        impl().widget().update();
+    };
+}
+
+TImage::Impl& TImage::impl() const {
+    return static_cast<Impl&>(TControl::impl());
+}
+
+String TImage::Hint() const {
+    return ToString(impl().widget().accessibleName());
+}
+
+void TImage::SetHint(const String& hint) {
+    impl().widget().setAccessibleName(ToQString(hint));
+}
+
+LabelWidget::LabelWidget(TLabel& control, QWidget* parent) : QLabel(parent), control_(control) {
     setTextFormat(Qt::PlainText);
     setMargin(0);
     setIndent(0);
 }
 
-void TLabel::setCaptionText(const QString& caption) {
+void LabelWidget::setCaptionText(const QString& caption) {
     setText(caption);
     adjustSize();
 }
 
-void TLabel::changeEvent(QEvent* event) {
+void LabelWidget::changeEvent(QEvent* event) {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange) {
         adjustSize();
     }
 }
 
-TImageList::TImageList(QObject* parent) : QObject(parent) {
+TLabel::Impl::Impl(TLabel& control, QWidget* parent)
+    : TControl::Impl(std::make_unique<LabelWidget>(control, parent)) {}
+
+TLabel::TLabel(TWinControl* parent)
+    : TControl(std::make_unique<Impl>(*this, ParentWidget(parent))) {}
+
+TLabel::Impl& TLabel::impl() const {
+    return static_cast<Impl&>(TControl::impl());
+}
+
+String TLabel::Caption() const {
+    return ToString(impl().widget().text());
+}
+
+void TLabel::SetCaption(const String& caption) {
+    impl().widget().setCaptionText(ToQString(caption));
+}
+
+ImageListObject::ImageListObject() {
     pictures_.reserve(allocBy_);
 }
 
-void TImageList::SetWidth(int width) {
+void ImageListObject::setWidth(int width) {
     if (width <= 0) {
         throw Exception(ToString(QStringLiteral("Invalid image width %1").arg(width)));
     }
@@ -60,7 +108,7 @@ void TImageList::SetWidth(int width) {
     width_ = width;
 }
 
-void TImageList::SetHeight(int height) {
+void ImageListObject::setHeight(int height) {
     if (height <= 0) {
         throw Exception(ToString(QStringLiteral("Invalid image height %1").arg(height)));
     }
@@ -70,7 +118,7 @@ void TImageList::SetHeight(int height) {
 
 // Every copy of a picture reads as many pixels as the size says, so the pictures held, cut at the
 // present size, would be read past if it changed.
-void TImageList::keepSizeOfPicturesHeld(int width, int height) const {
+void ImageListObject::keepSizeOfPicturesHeld(int width, int height) const {
     if (!pictures_.isEmpty() && (width != width_ || height != height_)) {
         throw Exception(
             ToString(QStringLiteral("An image list holding pictures keeps their size of %1 x %2")
@@ -79,14 +127,14 @@ void TImageList::keepSizeOfPicturesHeld(int width, int height) const {
     }
 }
 
-void TImageList::SetAllocBy(int allocBy) {
+void ImageListObject::setAllocBy(int allocBy) {
     if (allocBy <= 0) {
         throw Exception(ToString(QStringLiteral("Invalid allocation step %1").arg(allocBy)));
     }
     allocBy_ = allocBy;
 }
 
-void TImageList::setStrip(const QImage& strip) {
+void ImageListObject::setStrip(const QImage& strip) {
     if (strip.isNull()) {
         pictures_.clear();
         return;
@@ -109,8 +157,8 @@ void TImageList::setStrip(const QImage& strip) {
     }
 }
 
-void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
-    if (bitmap == nullptr || index < 0 || index >= Count()) {
+void ImageListObject::getBitmap(int index, TBitmap* bitmap) const {
+    if (bitmap == nullptr || index < 0 || index >= count()) {
         return;
     }
     QImage result(width_, height_, QImage::Format_RGB32);
@@ -130,12 +178,64 @@ void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
     bitmap->impl().setImage(result);
 }
 
-QImage TImageList::strip() const {
-    QImage result(width_ * Count(), height_, QImage::Format_ARGB32);
+QImage ImageListObject::strip() const {
+    QImage result(width_ * count(), height_, QImage::Format_ARGB32);
     result.fill(Qt::transparent);
     QPainter painter(&result);
-    for (int i = 0; i < Count(); ++i) {
+    for (int i = 0; i < count(); ++i) {
         painter.drawImage(i * width_, 0, pictures_[i]);
     }
     return result;
+}
+
+TImageList::TImageList() : impl_(std::make_unique<Impl>()) {}
+
+TImageList::~TImageList() = default;
+
+int TImageList::Width() const {
+    return impl_->object().width();
+}
+
+void TImageList::SetWidth(int width) {
+    impl_->object().setWidth(width);
+}
+
+int TImageList::Height() const {
+    return impl_->object().height();
+}
+
+void TImageList::SetHeight(int height) {
+    impl_->object().setHeight(height);
+}
+
+bool TImageList::Masked() const {
+    return impl_->object().masked();
+}
+
+void TImageList::SetMasked(bool masked) {
+    impl_->object().setMasked(masked);
+}
+
+TColor TImageList::BkColor() const {
+    return impl_->object().bkColor();
+}
+
+void TImageList::SetBkColor(TColor color) {
+    impl_->object().setBkColor(color);
+}
+
+int TImageList::AllocBy() const {
+    return impl_->object().allocBy();
+}
+
+void TImageList::SetAllocBy(int allocBy) {
+    impl_->object().setAllocBy(allocBy);
+}
+
+int TImageList::Count() const {
+    return impl_->object().count();
+}
+
+void TImageList::GetBitmap(int index, TBitmap* bitmap) const {
+    impl_->object().getBitmap(index, bitmap);
 }

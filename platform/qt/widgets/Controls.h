@@ -1,12 +1,15 @@
 // The simple components: image boxes, labels and image lists.
 #pragma once
 
+#include "Components.h"
 #include "core/Color.h"
 #include "core/Loadable.h"
 #include "graphics/Bitmap.h"
+#include "widgets/Control.h"
 
 #include <QLabel>
 #include <QList>
+#include <QObject>
 #include <QWidget>
 
 class QAccessibleInterface;
@@ -14,96 +17,104 @@ class QAccessibleInterface;
 // What screen readers learn of an image box: a picture, named by its hint.
 QAccessibleInterface* ImageAccessibility(const QString& className, QObject* object);
 
-// Shows its picture unscaled at its top-left corner, clipped to the box; the rest of the box
-// shows the window colour behind it.
-class TImage : public QWidget, public TObject {
+// The widget behind a TImage: paints the library image's picture.
+class ImageWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QImage Picture READ pictureImage WRITE setPictureImage)
     Q_PROPERTY(QString Hint READ accessibleName WRITE setAccessibleName)
 
 public:
-    explicit TImage(QWidget* parent = nullptr);
+    ImageWidget(TImage& control, QWidget* parent);
 
-    TPicture& Picture() { return picture_; }
-    const TPicture& Picture() const { return picture_; }
-    QImage pictureImage() const { return picture_.Bitmap().impl().image(); }
-    void setPictureImage(const QImage& image) {
-        picture_.Bitmap().impl().setImage(image);
-        picture_.Changed();
-    }
-    // A short text saying what the picture shows. It is never shown as a tooltip; a screen
-    // reader reads it as the picture's name.
-    String Hint() const { return ToString(accessibleName()); }
-    void SetHint(const String& hint) { setAccessibleName(ToQString(hint)); }
+    TImage& control() const { return control_; }
+    QImage pictureImage() const;
+    void setPictureImage(const QImage& image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    TPicture picture_;
+    TImage& control_;
 };
 
-// A caption that sizes itself to its text and paints on the window colour.
-class TLabel : public QLabel, public TObject {
+class TImage::Impl final : public TControl::Impl {
+public:
+    Impl(TImage& control, QWidget* parent);
+
+    ImageWidget& widget() const { return static_cast<ImageWidget&>(TControl::Impl::widget()); }
+};
+
+// The widget behind a TLabel.
+class LabelWidget : public QLabel {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ text WRITE setCaptionText)
 
 public:
-    explicit TLabel(QWidget* parent = nullptr);
+    LabelWidget(TLabel& control, QWidget* parent);
 
-    String Caption() const { return ToString(text()); }
-    void SetCaption(const String& caption) { setCaptionText(ToQString(caption)); }
+    TLabel& control() const { return control_; }
     void setCaptionText(const QString& caption);
 
 protected:
     void changeEvent(QEvent* event) override;
+
+private:
+    TLabel& control_;
 };
 
-// A row of equally sized pictures, each with a one-bit mask, loaded from one strip.
-class TImageList : public QObject, public TObject, public TRefusingSettings {
+class TLabel::Impl final : public TControl::Impl {
+public:
+    Impl(TLabel& control, QWidget* parent);
+
+    LabelWidget& widget() const { return static_cast<LabelWidget&>(TControl::Impl::widget()); }
+};
+
+// The pictures of a TImageList, loaded from one strip, with the settings a definition gives them.
+class ImageListObject : public QObject, public TRefusingSettings {
     Q_OBJECT
-    Q_PROPERTY(int Width READ Width WRITE loadWidth)
-    Q_PROPERTY(int Height READ Height WRITE loadHeight)
-    Q_PROPERTY(bool Masked READ Masked WRITE SetMasked)
-    Q_PROPERTY(TColor BkColor READ BkColor WRITE SetBkColor)
-    Q_PROPERTY(int AllocBy READ AllocBy WRITE loadAllocBy)
+    Q_PROPERTY(int Width READ width WRITE loadWidth)
+    Q_PROPERTY(int Height READ height WRITE loadHeight)
+    Q_PROPERTY(bool Masked READ masked WRITE setMasked)
+    Q_PROPERTY(TColor BkColor READ bkColor WRITE setBkColor)
+    Q_PROPERTY(int AllocBy READ allocBy WRITE loadAllocBy)
     // Set last: the strip is cut into pictures of the size set before it.
     Q_PROPERTY(QImage Bitmap READ strip WRITE loadStrip)
 
 public:
-    explicit TImageList(QObject* parent = nullptr);
+    ImageListObject();
 
-    // The pictures' size; it can change only while the list holds no pictures.
-    int Width() const { return width_; }
-    void SetWidth(int width);
-    int Height() const { return height_; }
-    void SetHeight(int height);
-    bool Masked() const { return masked_; }
-    void SetMasked(bool masked) { masked_ = masked; }
-    TColor BkColor() const { return bkColor_; }
-    void SetBkColor(TColor color) { bkColor_ = color; }
-    int AllocBy() const { return allocBy_; }
-    void SetAllocBy(int allocBy);
+    // The pictures' size; it can change only while the list holds no pictures. The setters
+    // raise an error for a value they refuse.
+    int width() const { return width_; }
+    void setWidth(int width);
+    int height() const { return height_; }
+    void setHeight(int height);
+    bool masked() const { return masked_; }
+    void setMasked(bool masked) { masked_ = masked; }
+    TColor bkColor() const { return bkColor_; }
+    void setBkColor(TColor color) { bkColor_ = color; }
+    int allocBy() const { return allocBy_; }
+    void setAllocBy(int allocBy);
     QImage strip() const;
     void setStrip(const QImage& strip);
     // The loader's way in to the settings above that can refuse a value.
     void loadWidth(int width) {
-        refusable([&] { SetWidth(width); });
+        refusable([&] { setWidth(width); });
     }
     void loadHeight(int height) {
-        refusable([&] { SetHeight(height); });
+        refusable([&] { setHeight(height); });
     }
     void loadAllocBy(int allocBy) {
-        refusable([&] { SetAllocBy(allocBy); });
+        refusable([&] { setAllocBy(allocBy); });
     }
     void loadStrip(const QImage& strip) {
         refusable([&] { setStrip(strip); });
     }
 
-    int Count() const { return static_cast<int>(pictures_.size()); }
+    int count() const { return static_cast<int>(pictures_.size()); }
     // Sizes the bitmap to the pictures' size, starting from white, and draws the picture through
     // its mask. An index the list does not hold leaves the bitmap as it was.
-    void GetBitmap(int index, TBitmap* bitmap) const;
+    void getBitmap(int index, TBitmap* bitmap) const;
 
 private:
     void keepSizeOfPicturesHeld(int width, int height) const;
@@ -114,4 +125,13 @@ private:
     TColor bkColor_ = clNone;
     int allocBy_ = 4;
     QList<QImage> pictures_;
+};
+
+class TImageList::Impl {
+public:
+    ImageListObject& object() { return object_; }
+    const ImageListObject& object() const { return object_; }
+
+private:
+    ImageListObject object_;
 };

@@ -11,17 +11,18 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <memory>
 
 // Screen readers take only a frame for a top-level window, the one they announce by its title;
 // Qt presents a form, being a plain widget, as a filler.
 QAccessibleInterface* FormAccessibility(const QString& /*className*/, QObject* object) {
-    if (auto* form = qobject_cast<TForm*>(object)) {
+    if (auto* form = qobject_cast<FormWidget*>(object)) {
         return new QAccessibleWidget(form, QAccessible::Window);
     }
     return nullptr;
 }
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {
+FormWidget::FormWidget(TForm& form) : form_(form) {
     // The window colour is the palette's, which Qt fills the background with.
     setAutoFillBackground(true);
     applyColors();
@@ -35,19 +36,19 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
     connect(closeKey, &QShortcut::activated, this, &QWidget::close);
 }
 
-void TForm::SetColor(TColor color) {
+void FormWidget::setColor(TColor color) {
     color_ = color;
     applyColors();
 }
 
-void TForm::setFormFont(const TFont& font) {
+void FormWidget::setFormFont(const TFont& font) {
     font_ = font;
     setFont(ToQFont(font));
     applyColors();
 }
 
 // Fixed colours are set once; scheme colours are taken again whenever the scheme changes.
-void TForm::applyColors() {
+void FormWidget::applyColors() {
     const QPalette scheme = QApplication::palette();
     QPalette own = palette();
     own.setColor(QPalette::Window,
@@ -56,8 +57,8 @@ void TForm::applyColors() {
     setPalette(own);
 }
 
-void TForm::SetBounds(int left, int top, int width, int height) {
-    outerBounds_ = QRect(left, top, width, height);
+void FormWidget::setOuterBounds(const QRect& bounds) {
+    outerBounds_ = bounds;
     move(placeOnScreen());
     resize(outerBounds_.size().shrunkBy(appliedMargins_));
 }
@@ -65,7 +66,7 @@ void TForm::SetBounds(int left, int top, int width, int height) {
 // The window opens where its definition places it wherever it fits on the screen. Where it does
 // not, it moves just enough for the whole frame to lie on the screen's free area; on a screen too
 // small for that, its top-left corner stays on it, so the title bar and its buttons can be reached.
-QPoint TForm::placeOnScreen() const {
+QPoint FormWidget::placeOnScreen() const {
     const QScreen* shownOn = screen();
     if (shownOn == nullptr) {
         return outerBounds_.topLeft();
@@ -87,7 +88,7 @@ QPoint TForm::placeOnScreen() const {
 // manager reparents the window can be a passing one, and the window would jump there. The frame
 // is the window's own account of it: the widget's copy is not renewed on Qt 6.11 when Wayland's
 // title bar, drawn by Qt, comes after the window is shown.
-void TForm::fitOuterSize() {
+void FormWidget::fitOuterSize() {
     const QWindow* window = windowHandle();
     if (!isVisible() || window == nullptr) {
         return;
@@ -109,7 +110,7 @@ void TForm::fitOuterSize() {
     setGeometry(QRect(clientTopLeft, outerBounds_.size().shrunkBy(margins)));
 }
 
-bool TForm::event(QEvent* event) {
+bool FormWidget::event(QEvent* event) {
     const bool handled = QWidget::event(event);
     switch (event->type()) {
         case QEvent::Show:
@@ -133,24 +134,67 @@ bool TForm::event(QEvent* event) {
     return handled;
 }
 
-bool TForm::eventFilter(QObject* watched, QEvent* event) {
+bool FormWidget::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Expose && watched == windowHandle()) {
         fitOuterSize();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void TForm::showEvent(QShowEvent* event) {
+void FormWidget::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     // A window coming back from being minimised is not being shown anew.
-    if (!event->spontaneous() && OnShow) {
-        Dispatch([this] { OnShow(this); });
+    if (!event->spontaneous() && form_.OnShow) {
+        Dispatch([this] { form_.OnShow(&form_); });
     }
 }
 
-void TForm::closeEvent(QCloseEvent* event) {
+void FormWidget::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (event->isAccepted()) {
         emit closed();
     }
+}
+
+TForm::Impl::Impl(TForm& form) : TControl::Impl(std::make_unique<FormWidget>(form)) {}
+
+TForm::TForm() : TWinControl(std::make_unique<Impl>(*this)) {}
+
+// The components go first, with their widgets, which are children of the window's.
+TForm::~TForm() = default;
+
+TForm::Impl& TForm::impl() const {
+    return static_cast<Impl&>(TControl::impl());
+}
+
+String TForm::Caption() const {
+    return ToString(impl().widget().windowTitle());
+}
+
+void TForm::SetCaption(const String& caption) {
+    impl().widget().setWindowTitle(ToQString(caption));
+}
+
+TColor TForm::Color() const {
+    return impl().widget().color();
+}
+
+void TForm::SetColor(TColor color) {
+    impl().widget().setColor(color);
+}
+
+const TFont& TForm::Font() const {
+    return impl().widget().formFont();
+}
+
+void TForm::SetFont(const TFont& font) {
+    impl().widget().setFormFont(font);
+}
+
+void TForm::Show() {
+    impl().widget().show();
+}
+
+void TForm::Close() {
+    impl().widget().close();
 }

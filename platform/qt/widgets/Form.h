@@ -1,10 +1,9 @@
 // A top-level window of the class library.
 #pragma once
 
-#include "Events.h"
-#include "Publications.h"
+#include "Forms.h"
 #include "graphics/Fonts.h"
-#include "widgets/WinControl.h"
+#include "widgets/Control.h"
 
 #include <QWidget>
 
@@ -13,33 +12,29 @@ class QAccessibleInterface;
 // What screen readers learn of a form; installed with QAccessible::installFactory.
 QAccessibleInterface* FormAccessibility(const QString& className, QObject* object);
 
-// A top-level window. Its position and size are those of its outer frame, as the window
-// definition gives them; the client area is what is left inside the frame.
-class TForm : public QWidget, public TWinControl {
+// The widget behind a TForm: a top-level window. Its position and size are those of its outer
+// frame, as the window definition gives them; the client area is what is left inside the frame.
+class FormWidget : public QWidget {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
-    Q_PROPERTY(TColor Color READ Color WRITE SetColor)
+    Q_PROPERTY(TColor Color READ color WRITE setColor)
     Q_PROPERTY(TFont Font READ formFont WRITE setFormFont)
     Q_PROPERTY(TNotifyEvent OnShow READ showHandler WRITE setShowHandler)
 
 public:
-    explicit TForm(QWidget* parent = nullptr);
+    explicit FormWidget(TForm& form);
 
-    String Caption() const { return ToString(windowTitle()); }
-    void SetCaption(const String& caption) { setWindowTitle(ToQString(caption)); }
-    TColor Color() const { return color_; }
-    void SetColor(TColor color);
+    TForm& form() const { return form_; }
+    TColor color() const { return color_; }
+    void setColor(TColor color);
     // The class library's font of the window; QWidget::font() is the Qt font made from it.
-    TFont formFont() const { return font_; }
+    const TFont& formFont() const { return font_; }
     void setFormFont(const TFont& font);
-    void SetBounds(int left, int top, int width, int height);
+    QRect outerBounds() const { return outerBounds_; }
+    void setOuterBounds(const QRect& bounds);
 
-    void Show() { show(); }
-
-    // Fired before the window becomes visible, each time it is shown.
-    TNotifyEvent OnShow;
-    TNotifyEvent showHandler() const { return OnShow; }
-    void setShowHandler(const TNotifyEvent& handler) { OnShow = handler; }
+    TNotifyEvent showHandler() const { return form_.OnShow; }
+    void setShowHandler(const TNotifyEvent& handler) { form_.OnShow = handler; }
 
 signals:
     // The window has closed: nothing refused the close.
@@ -56,9 +51,19 @@ private:
     void fitOuterSize();
     QPoint placeOnScreen() const;
 
+    TForm& form_;
     TColor color_ = clBtnFace;
     TFont font_;
     QRect outerBounds_;
     QMargins appliedMargins_;
     bool framed_ = false;
+};
+
+class TForm::Impl final : public TControl::Impl {
+public:
+    explicit Impl(TForm& form);
+
+    FormWidget& widget() const { return static_cast<FormWidget&>(TControl::Impl::widget()); }
+    QRect bounds() const override { return widget().outerBounds(); }
+    void setBounds(const QRect& bounds) override { widget().setOuterBounds(bounds); }
 };
