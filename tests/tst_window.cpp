@@ -42,6 +42,9 @@ void WindowTest::windowSettings() {
     const auto form = showForm();
     QCOMPARE(QtWidgetOf(form)->windowTitle(), QStringLiteral("Form1"));
     QTRY_COMPARE(QtWidgetOf(form)->frameGeometry(), QRect(192, 107, 544, 375));
+    // The library gives a window's place and size as its frame's, as the definition does.
+    QCOMPARE(QRect(form->Left(), form->Top(), form->Width(), form->Height()),
+             QRect(192, 107, 544, 375));
     QCOMPARE(QtWidgetOf(form)->palette().color(QPalette::Window),
              QApplication::palette().color(QPalette::Window));
     QCOMPARE(ToQString(QtWidgetOf(form)->formFont().Name), QStringLiteral("MS Sans Serif"));
@@ -92,6 +95,7 @@ void WindowTest::componentGeometry() {
     const std::string_view made = definition::classNameOf(typeid(*control));
     QCOMPARE(QLatin1String(made.data(), static_cast<qsizetype>(made.size())), className);
     QCOMPARE(component->geometry(), geometry);
+    QCOMPARE(QRect(control->Left(), control->Top(), control->Width(), control->Height()), geometry);
     // Resizing the window moves and scales nothing.
     QtWidgetOf(form)->resize(700, 500);
     QCOMPARE(component->geometry(), geometry);
