@@ -2,7 +2,6 @@
 // names the entry at fault.
 #include "DefinitionFaults.h"
 #include "FormFixture.h"
-#include "definition/ComponentFactory.h"
 #include "shared/ComponentClasses.h"
 
 #include <QFile>
@@ -76,7 +75,7 @@ class DefinitionTest : public QObject {
 private slots:
     void initTestCase() { Application->Initialize(); }
     void realDefinitionBuilds();
-    void everySettingAndEventIsAProperty();
+    void settingsReachTheComponents();
     void faultyDefinition_data();
     void faultyDefinition();
 };
@@ -92,38 +91,32 @@ void DefinitionTest::realDefinitionBuilds() {
     QCOMPARE(form.ComboBox1->ItemIndex(), 0);
 }
 
-// The classes' settings and events, which both layers read from one table, each have a writable
-// property of that name in this layer, but those the loader applies itself.
-void DefinitionTest::everySettingAndEventIsAProperty() {
-    TForm1 form;
-    std::vector<std::pair<const shared::ClassInfo*, QObject*>> classes = {
-        {&shared::FormClass(), QtWidgetOf(&form)}};
-    for (const char* name : {"TImage", "TLabel", "TComboBox", "TImageList"}) {
-        const shared::ClassInfo* info = shared::FindComponentClass(name);
-        QVERIFY2(info != nullptr, name);
-        const definition::Factory factory = definition::findFactory(name);
-        QVERIFY2(factory != nullptr, name);
-        classes.emplace_back(info, &factory(form).settings);
-    }
-    for (const auto& [info, object] : classes) {
-        const QMetaObject* meta = object->metaObject();
-        const auto writable = [&](std::string_view name) {
-            const int index = meta->indexOfProperty(std::string(name).c_str());
-            return index >= 0 && meta->property(index).isWritable();
-        };
-        const bool widget = object->isWidgetType();
-        for (const shared::SettingInfo& setting : info->settings) {
-            const bool applied = (widget && (setting.kind == shared::SettingKind::Position ||
-                                             setting.kind == shared::SettingKind::Size)) ||
-                                 setting.name == "TabOrder";
-            QVERIFY2(applied || writable(setting.name),
-                     qPrintable(QLatin1String(meta->className()) + QLatin1Char('.') +
-                                QString::fromUtf8(setting.name)));
-        }
-        for (const shared::EventInfo& event : info->events) {
-            QVERIFY2(writable(event.name), qPrintable(QString::fromUtf8(event.name)));
-        }
-    }
+// Every setting of the definition reaches the component through the class library's own
+// accessors, before the window is first shown.
+void DefinitionTest::settingsReachTheComponents() {
+    const auto form = createForm();
+    QCOMPARE(ToQString(form->Caption()), QStringLiteral("Form1"));
+    QCOMPARE(form->Color(), clBtnFace);
+    QCOMPARE(ToQString(form->Font().Name), QStringLiteral("MS Sans Serif"));
+    QCOMPARE(form->Font().Height(), -11);
+    QCOMPARE(form->ComboBox1->Style(), TComboBox::csOwnerDrawVariable);
+    QCOMPARE(form->ComboBox1->ItemHeight(), 16);
+    QCOMPARE(form->ComboBox1->Items().Count(), 6);
+    QCOMPARE(form->ComboBox1->ItemIndex(), 0);
+    QCOMPARE(ToQString(form->ComboBox1->Text()), QStringLiteral("1"));
+    QCOMPARE(form->ComboBox1->TabOrder(), 0);
+    QVERIFY(form->ComboBox1->OnDrawItem && form->ComboBox1->OnMeasureItem);
+    QVERIFY(form->OnShow);
+    QCOMPARE(form->ImageList1->Width(), 16);
+    QCOMPARE(form->ImageList1->Height(), 16);
+    QVERIFY(form->ImageList1->Masked());
+    QVERIFY(form->ImageList1->BkColor().isNone());
+    QCOMPARE(form->ImageList1->AllocBy(), 4);
+    QCOMPARE(form->ImageList1->Count(), 2);
+    QCOMPARE(ToQString(form->Image1->Hint()),
+             QStringLiteral("The entries' picture: a closed folder"));
+    QVERIFY(!form->Image3->Picture().Bitmap().Empty());
+    QCOMPARE(ToQString(form->Label1->Caption()), QStringLiteral("偶本意要做这样：——————》"));
 }
 
 void DefinitionTest::faultyDefinition_data() {

@@ -1,6 +1,5 @@
 // The main window as it opens: its settings, its components and the filled picture list.
 #include "FormFixture.h"
-#include "definition/ComponentFactory.h"
 
 #include <QTextLayout>
 
@@ -92,8 +91,11 @@ void WindowTest::componentGeometry() {
     QVERIFY(component != nullptr);
     const TControl* control = ControlOf(component);
     QVERIFY(control != nullptr);
-    const std::string_view made = definition::classNameOf(typeid(*control));
-    QCOMPARE(QLatin1String(made.data(), static_cast<qsizetype>(made.size())), className);
+    const QString made = dynamic_cast<const TComboBox*>(control) != nullptr ? "TComboBox"
+                         : dynamic_cast<const TImage*>(control) != nullptr  ? "TImage"
+                         : dynamic_cast<const TLabel*>(control) != nullptr  ? "TLabel"
+                                                                            : "another class";
+    QCOMPARE(made, className);
     QCOMPARE(component->geometry(), geometry);
     QCOMPARE(QRect(control->Left(), control->Top(), control->Width(), control->Height()), geometry);
     // Resizing the window moves and scales nothing.

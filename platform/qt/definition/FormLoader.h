@@ -1,22 +1,18 @@
-// Builds a window from its definition: a JSON document compiled into the program under
-// ":/forms/<class name>.json" that lists the window's settings, its components in order with
-// their settings, and the handlers bound to their events by name. The form's class publishes
-// the fields and handlers the definition names (TPublication).
+// Builds a window from its definition (shared/FormLoader.h): a JSON document compiled into the
+// program under ":/forms/<class name>.json". Here, the same for a definition's text as Qt holds it.
 #pragma once
 
-#include "definition/DefinitionError.h"
-#include "widgets/Form.h"
+#include "shared/FormLoader.h"
 
 #include <QByteArray>
 
-void LoadForm(TForm& form, const TPublication& published);
-void LoadForm(TForm& form, const TPublication& published, const QByteArray& definition);
+#include <string_view>
 
-// The same for a form class that publishes itself in a static Published().
-template <class FormClass>
-void LoadForm(FormClass& form) {
-    LoadForm(form, FormClass::Published());
+inline void LoadForm(TForm& form, const TPublication& published, const QByteArray& definition) {
+    LoadForm(form, published,
+             std::string_view(definition.constData(), static_cast<std::size_t>(definition.size())));
 }
+
 template <class FormClass>
 void LoadForm(FormClass& form, const QByteArray& definition) {
     LoadForm(form, FormClass::Published(), definition);

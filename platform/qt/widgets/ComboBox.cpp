@@ -146,7 +146,7 @@ void ComboBoxWidget::setItemText(const QString& text) {
     setCurrentIndex(findText(text, Qt::MatchExactly));
 }
 
-void ComboBoxWidget::Loaded() {
+void ComboBoxWidget::loaded() {
     fieldHeight_ = measureItem(-1);
     update();
 }
@@ -316,7 +316,7 @@ TComboBox::TComboBoxStyle TComboBox::Style() const {
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {
-    impl().widget().setDrawingStyle(static_cast<ComboBoxWidget::DrawingStyle>(style));
+    impl().widget().setDrawingStyle(style);
 }
 
 int TComboBox::ItemHeight() const {
@@ -352,5 +352,5 @@ void TComboBox::SetText(const String& text) {
 }
 
 void TComboBox::Loaded() {
-    impl().widget().Loaded();
+    impl().widget().loaded();
 }

@@ -20,15 +20,6 @@ ImageWidget::ImageWidget(TImage& control, QWidget* parent) : QWidget(parent), co
     setAutoFillBackground(true);
 }
 
-QImage ImageWidget::pictureImage() const {
-    return control_.Picture().Bitmap().impl().image();
-}
-
-void ImageWidget::setPictureImage(const QImage& image) {
-    control_.Picture().Bitmap().impl().setImage(image);
-    control_.Picture().Changed();
-}
-
 void ImageWidget::paintEvent(QPaintEvent* /*event*/) {
     const TBitmap& bitmap = control_.Picture().Bitmap();
     if (bitmap.Empty()) {
@@ -234,6 +225,25 @@ void TImageList::SetAllocBy(int allocBy) {
 
 int TImageList::Count() const {
     return impl_->object().count();
+}
+
+// The strip replaces the pictures held: a definition gives an image list its pictures once.
+int TImageList::AddMasked(const TBitmap* image, TColor maskColor) {
+    if (image == nullptr || image->Empty()) {
+        return -1;
+    }
+    QImage strip = image->impl().image().convertToFormat(QImage::Format_ARGB32);
+    const QRgb key = ResolveColor(maskColor, QPalette()).rgb() & 0x00FFFFFFU;
+    for (int y = 0; y < strip.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y));
+        for (int x = 0; x < strip.width(); ++x) {
+            if ((row[x] & 0x00FFFFFFU) == key) {
+                row[x] = 0;
+            }
+        }
+    }
+    impl_->object().setStrip(strip);
+    return 0;
 }
 
 void TImageList::GetBitmap(int index, TBitmap* bitmap) const {

@@ -3,7 +3,6 @@
 
 #include "Components.h"
 #include "core/Color.h"
-#include "core/Loadable.h"
 #include "graphics/Bitmap.h"
 #include "widgets/Control.h"
 
@@ -20,15 +19,11 @@ QAccessibleInterface* ImageAccessibility(const QString& className, QObject* obje
 // The widget behind a TImage: paints the library image's picture.
 class ImageWidget : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QImage Picture READ pictureImage WRITE setPictureImage)
-    Q_PROPERTY(QString Hint READ accessibleName WRITE setAccessibleName)
 
 public:
     ImageWidget(TImage& control, QWidget* parent);
 
     TImage& control() const { return control_; }
-    QImage pictureImage() const;
-    void setPictureImage(const QImage& image);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -47,7 +42,6 @@ public:
 // The widget behind a TLabel.
 class LabelWidget : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ text WRITE setCaptionText)
 
 public:
     LabelWidget(TLabel& control, QWidget* parent);
@@ -70,15 +64,8 @@ public:
 };
 
 // The pictures of a TImageList, loaded from one strip, with the settings a definition gives them.
-class ImageListObject : public QObject, public TRefusingSettings {
+class ImageListObject : public QObject {
     Q_OBJECT
-    Q_PROPERTY(int Width READ width WRITE loadWidth)
-    Q_PROPERTY(int Height READ height WRITE loadHeight)
-    Q_PROPERTY(bool Masked READ masked WRITE setMasked)
-    Q_PROPERTY(TColor BkColor READ bkColor WRITE setBkColor)
-    Q_PROPERTY(int AllocBy READ allocBy WRITE loadAllocBy)
-    // Set last: the strip is cut into pictures of the size set before it.
-    Q_PROPERTY(QImage Bitmap READ strip WRITE loadStrip)
 
 public:
     ImageListObject();
@@ -97,19 +84,6 @@ public:
     void setAllocBy(int allocBy);
     QImage strip() const;
     void setStrip(const QImage& strip);
-    // The loader's way in to the settings above that can refuse a value.
-    void loadWidth(int width) {
-        refusable([&] { setWidth(width); });
-    }
-    void loadHeight(int height) {
-        refusable([&] { setHeight(height); });
-    }
-    void loadAllocBy(int allocBy) {
-        refusable([&] { setAllocBy(allocBy); });
-    }
-    void loadStrip(const QImage& strip) {
-        refusable([&] { setStrip(strip); });
-    }
 
     int count() const { return static_cast<int>(pictures_.size()); }
     // Sizes the bitmap to the pictures' size, starting from white, and draws the picture through

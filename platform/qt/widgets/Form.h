@@ -16,10 +16,6 @@ QAccessibleInterface* FormAccessibility(const QString& className, QObject* objec
 // frame, as the window definition gives them; the client area is what is left inside the frame.
 class FormWidget : public QWidget {
     Q_OBJECT
-    Q_PROPERTY(QString Caption READ windowTitle WRITE setWindowTitle)
-    Q_PROPERTY(TColor Color READ color WRITE setColor)
-    Q_PROPERTY(TFont Font READ formFont WRITE setFormFont)
-    Q_PROPERTY(TNotifyEvent OnShow READ showHandler WRITE setShowHandler)
 
 public:
     explicit FormWidget(TForm& form);
@@ -32,9 +28,6 @@ public:
     void setFormFont(const TFont& font);
     QRect outerBounds() const { return outerBounds_; }
     void setOuterBounds(const QRect& bounds);
-
-    TNotifyEvent showHandler() const { return form_.OnShow; }
-    void setShowHandler(const TNotifyEvent& handler) { form_.OnShow = handler; }
 
 signals:
     // The window has closed: nothing refused the close.
