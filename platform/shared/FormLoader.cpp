@@ -114,7 +114,19 @@ struct Setter {
 };
 
 // The settings of each class but place, size and keyboard order, which every control takes alike
-// (Place, TabStop). The definition's reader has already refused any other (ComponentClasses).
+// (Place, TabStop), and a form's font, which comes first (Layout). The definition's reader has
+// already refused any other (ComponentClasses).
+constexpr Setter<TForm> FormSetters[] = {
+    {"Caption",
+     [](TForm& form, const Setting& setting) {
+         form.SetCaption(String::fromUtf8(setting.text()));
+     }},
+    {"Color",
+     [](TForm& form, const Setting& setting) {
+         form.SetColor(std::get<TColor>(setting.value));
+     }},
+};
+
 constexpr Setter<TImage> ImageSetters[] = {
     {"Picture",
      [](TImage& image, const Setting& setting) {
@@ -192,6 +204,57 @@ constexpr Setter<TImageList> ImageListSetters[] = {
 template <class Component>
 using Setters = std::type_identity_t<std::span<const Setter<Component>>>;
 
+// The form's handlers, as the events of a definition name them.
+struct Handlers {
+    const TPublication& published;
+    TForm& form;
+
+    template <class Event>
+    Event bound(const EventBinding& binding) const {
+        return shared::bindHandler<Event>(published, form, binding);
+    }
+};
+
+// One event a class has, bound to the form's handler the definition names.
+template <class Component>
+struct Binder {
+    std::string_view name;
+    void (*bind)(Component& component, const Handlers& handlers, const EventBinding& binding);
+};
+
+constexpr Binder<TForm> FormEvents[] = {
+    {"OnShow",
+     [](TForm& form, const Handlers& handlers, const EventBinding& binding) {
+         form.OnShow = handlers.bound<TNotifyEvent>(binding);
+     }},
+};
+
+constexpr Binder<TComboBox> ComboBoxEvents[] = {
+    {"OnDrawItem",
+     [](TComboBox& list, const Handlers& handlers, const EventBinding& binding) {
+         list.OnDrawItem = handlers.bound<TDrawItemEvent>(binding);
+     }},
+    {"OnMeasureItem",
+     [](TComboBox& list, const Handlers& handlers, const EventBinding& binding) {
+         list.OnMeasureItem = handlers.bound<TMeasureItemEvent>(binding);
+     }},
+};
+
+template <class Component>
+void bindEvents(Component& component,
+                std::type_identity_t<std::span<const Binder<Component>>> binders,
+                const std::vector<EventBinding>& events, const Handlers& handlers) {
+    for (const EventBinding& binding : events) {
+        const auto found = std::find_if(binders.begin(), binders.end(), [&](const auto& binder) {
+            return binder.name == binding.info->name;
+        });
+        if (found == binders.end()) {
+            binding.where.fail("cannot be bound from a window definition");
+        }
+        found->bind(component, handlers, binding);
+    }
+}
+
 template <class Component>
 void apply(Component& component, Setters<Component> setters, const Setting& setting) {
     const auto found = std::find_if(setters.begin(), setters.end(), [&](const auto& setter) {
@@ -244,11 +307,6 @@ private:
         return made;
     }
 
-    template <class Event>
-    Event handler(const EventBinding& binding) const {
-        return shared::bindHandler<Event>(published_, form_, binding);
-    }
-
     // The font comes first: the height of its text on this screen sets the scale of every length.
     void loadForm() {
         shared::layer::name(form_, description_.name);
@@ -260,34 +318,19 @@ private:
                 shared::FontFrom(std::get<shared::FontSetting>(setting->value), form_.Font());
         }
         scale_ = layout_->applyFont(form_, shared::layer::pixelsPerInch(form_));
-        for (const EventBinding& binding : description_.events) {
-            if (binding.info->name == "OnShow") {
-                form_.OnShow = handler<TNotifyEvent>(binding);
-            }
-        }
+        bindEvents(form_, FormEvents, description_.events, handlers_);
 
         // A window keeps its place on the screen; only its size follows the scale.
-        int left = form_.Left();
-        int top = form_.Top();
-        int width = form_.Width();
-        int height = form_.Height();
+        Place place;
         for (const Setting& setting : description_.settings) {
-            const std::string_view name = setting.name();
-            if (name == "Left") {
-                left = setting.integer();
-            } else if (name == "Top") {
-                top = setting.integer();
-            } else if (name == "Width") {
-                width = scale_(setting.integer());
-            } else if (name == "Height") {
-                height = scale_(setting.integer());
-            } else if (name == "Caption") {
-                form_.SetCaption(String::fromUtf8(setting.text()));
-            } else if (name == "Color") {
-                form_.SetColor(std::get<TColor>(setting.value));
+            if (!place.take(setting) && setting.info->kind != shared::SettingKind::Font) {
+                apply(form_, FormSetters, setting);
             }
         }
-        form_.SetBounds(left, top, width, height);
+        form_.SetBounds(place.left ? *place.left : form_.Left(),
+                        place.top ? *place.top : form_.Top(),
+                        place.width ? scale_(*place.width) : form_.Width(),
+                        place.height ? scale_(*place.height) : form_.Height());
     }
 
     // One component: made, given to the form's field of its name, its handlers bound, its
@@ -300,13 +343,7 @@ private:
             loadControl(made(std::make_unique<TLabel>(&form_), component), component, LabelSetters);
         } else if (className == "TComboBox") {
             TComboBox& list = made(std::make_unique<TComboBox>(&form_), component);
-            for (const EventBinding& binding : component.events) {
-                if (binding.info->name == "OnDrawItem") {
-                    list.OnDrawItem = handler<TDrawItemEvent>(binding);
-                } else if (binding.info->name == "OnMeasureItem") {
-                    list.OnMeasureItem = handler<TMeasureItemEvent>(binding);
-                }
-            }
+            bindEvents(list, ComboBoxEvents, component.events, handlers_);
             loadControl(list, component, ComboBoxSetters);
             list.Loaded();
         } else if (className == "TImageList") {
@@ -367,6 +404,7 @@ private:
     Scale scale_{shared::DefaultDesignPpi, shared::DefaultDesignPpi};
     std::shared_ptr<Layout> layout_ = std::make_shared<Layout>();
     std::vector<TabStop> tabStops_;
+    Handlers handlers_{published_, form_};
 };
 
 }  // namespace
