@@ -67,7 +67,7 @@ void name(TObject& component, const std::string& name);
 void placeInTabOrder(TForm& form, const std::vector<TabStop>& controls);
 // Keeps what lays the window out again for a screen of that many pixels per inch, where the
 // platform moves a window between screens of different resolutions itself.
-void keepLayout(TForm& form, std::function<void(int pixelsPerInch)> layout);
+void keepLayout(TForm& form, const std::function<void(int pixelsPerInch)>& layout);
 
 }  // namespace layer
 

@@ -80,6 +80,6 @@ void placeInTabOrder(TForm& /*form*/, const std::vector<TabStop>& controls) {
 }
 
 // Qt lays a window out for another screen itself.
-void keepLayout(TForm& /*form*/, std::function<void(int pixelsPerInch)> /*layout*/) {}
+void keepLayout(TForm& /*form*/, const std::function<void(int pixelsPerInch)>& /*layout*/) {}
 
 }  // namespace shared::layer

@@ -98,8 +98,8 @@ void placeInTabOrder(TForm& /*form*/, const std::vector<TabStop>& controls) {
     }
 }
 
-void keepLayout(TForm& form, std::function<void(int pixelsPerInch)> layout) {
-    form.impl().setLayout(std::move(layout));
+void keepLayout(TForm& form, const std::function<void(int pixelsPerInch)>& layout) {
+    form.impl().setLayout(layout);
 }
 
 }  // namespace shared::layer
