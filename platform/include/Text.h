@@ -36,6 +36,9 @@ private:
     std::wstring text_;
 };
 
+// The digits are ASCII: written narrow, where the C++ library needs no formatting engine, then
+// widened one by one.
 inline String IntToStr(int value) {
-    return String(std::to_wstring(value));
+    const std::string digits = std::to_string(value);
+    return String(std::wstring(digits.begin(), digits.end()));
 }

@@ -5,10 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 #include <iterator>
@@ -82,6 +80,32 @@ bool startsCharacter(char c) {
 }
 
 // The value in words, for a message about it: "the number 0.5", "the text \"16\"", "a list".
+// A number with a fraction, to nine decimals. Written here rather than by the C library or the JSON
+// library's serializer, each of which would carry a conversion engine of its own into every
+// executable for this one message.
+std::string describeFraction(double value) {
+    constexpr double Largest = 1e15;
+    if (!(std::fabs(value) < Largest)) {
+        return "a number of more than 15 digits";
+    }
+    constexpr long long Billionths = 1000000000;
+    long long whole = static_cast<long long>(std::fabs(value));
+    long long fraction = std::llround((std::fabs(value) - static_cast<double>(whole)) * Billionths);
+    if (fraction == Billionths) {
+        ++whole;
+        fraction = 0;
+    }
+    std::string text =
+        std::string(value < 0 ? "the number -" : "the number ") + std::to_string(whole);
+    if (fraction != 0) {
+        std::string digits = std::to_string(fraction);
+        digits.insert(0, 9 - digits.size(), '0');
+        digits.erase(digits.find_last_not_of('0') + 1);
+        text += "." + digits;
+    }
+    return text;
+}
+
 std::string describe(const Json& value) {
     switch (value.type()) {
         case Json::value_t::null:
@@ -92,13 +116,8 @@ std::string describe(const Json& value) {
             return "the number " + std::to_string(value.get<std::int64_t>());
         case Json::value_t::number_unsigned:
             return "the number " + std::to_string(value.get<std::uint64_t>());
-        case Json::value_t::number_float: {
-            // Written by the C library rather than by the JSON library's serializer, which would
-            // carry a conversion of its own into every executable for this one message.
-            std::array<char, 32> written{};
-            std::snprintf(written.data(), written.size(), "%.15g", value.get<double>());
-            return std::string("the number ") + written.data();
-        }
+        case Json::value_t::number_float:
+            return describeFraction(value.get<double>());
         case Json::value_t::string: {
             // Cut at a character's start, never inside one.
             const std::string& text = value.get_ref<const std::string&>();
