@@ -286,25 +286,29 @@ public:
     }
 
 private:
-    // The class library's name of a component class, for a message about a field of that class.
-    static std::string_view classNameOf(std::type_index type) {
-        for (const auto& [name, made] : classes()) {
-            if (made == type) {
-                return name;
-            }
-        }
-        return "TObject";
-    }
+    // A class a definition can make: its name, the class, and how a component of it is loaded.
+    struct MadeClass {
+        std::string_view name;
+        std::type_index type;
+        void (Loader::*load)(const ComponentDescription& component);
+    };
 
-    // The classes a definition can make, by name.
-    static std::span<const std::pair<std::string_view, std::type_index>> classes() {
-        static const std::pair<std::string_view, std::type_index> made[] = {
-            {"TImage", typeid(TImage)},
-            {"TLabel", typeid(TLabel)},
-            {"TComboBox", typeid(TComboBox)},
-            {"TImageList", typeid(TImageList)},
+    static std::span<const MadeClass> classes() {
+        static const MadeClass made[] = {
+            {"TImage", typeid(TImage), &Loader::loadImage},
+            {"TLabel", typeid(TLabel), &Loader::loadLabel},
+            {"TComboBox", typeid(TComboBox), &Loader::loadComboBox},
+            {"TImageList", typeid(TImageList), &Loader::loadImageList},
         };
         return made;
+    }
+
+    // The class library's name of a component class, for a message about a field of that class.
+    static std::string_view classNameOf(std::type_index type) {
+        const auto classes = Loader::classes();
+        const auto found = std::find_if(classes.begin(), classes.end(),
+                                        [&](const MadeClass& made) { return made.type == type; });
+        return found != classes.end() ? found->name : "TObject";
     }
 
     // The font comes first: the height of its text on this screen sets the scale of every length.
@@ -336,23 +340,35 @@ private:
     // One component: made, given to the form's field of its name, its handlers bound, its
     // settings applied; then it comes into being.
     void loadComponent(const ComponentDescription& component) {
-        const std::string_view className = component.info->name;
-        if (className == "TImage") {
-            loadControl(made(std::make_unique<TImage>(&form_), component), component, ImageSetters);
-        } else if (className == "TLabel") {
-            loadControl(made(std::make_unique<TLabel>(&form_), component), component, LabelSetters);
-        } else if (className == "TComboBox") {
-            TComboBox& list = made(std::make_unique<TComboBox>(&form_), component);
-            bindEvents(list, ComboBoxEvents, component.events, handlers_);
-            loadControl(list, component, ComboBoxSetters);
-            list.Loaded();
-        } else if (className == "TImageList") {
-            TImageList& list = made(std::make_unique<TImageList>(), component);
-            for (const Setting& setting : component.settings) {
-                apply(list, ImageListSetters, setting);
-            }
-        } else {
-            component.where.fail("unknown class " + std::string(className));
+        const auto classes = Loader::classes();
+        const auto found = std::find_if(classes.begin(), classes.end(), [&](const MadeClass& made) {
+            return made.name == component.info->name;
+        });
+        if (found == classes.end()) {
+            component.where.fail("unknown class " + std::string(component.info->name));
+        }
+        (this->*(found->load))(component);
+    }
+
+    void loadImage(const ComponentDescription& component) {
+        loadControl(made(std::make_unique<TImage>(&form_), component), component, ImageSetters);
+    }
+
+    void loadLabel(const ComponentDescription& component) {
+        loadControl(made(std::make_unique<TLabel>(&form_), component), component, LabelSetters);
+    }
+
+    void loadComboBox(const ComponentDescription& component) {
+        TComboBox& list = made(std::make_unique<TComboBox>(&form_), component);
+        bindEvents(list, ComboBoxEvents, component.events, handlers_);
+        loadControl(list, component, ComboBoxSetters);
+        list.Loaded();
+    }
+
+    void loadImageList(const ComponentDescription& component) {
+        TImageList& list = made(std::make_unique<TImageList>(), component);
+        for (const Setting& setting : component.settings) {
+            apply(list, ImageListSetters, setting);
         }
     }
 
