@@ -3,7 +3,6 @@
 // platform's own.
 #pragma once
 
-#include <compare>
 #include <string>
 #include <string_view>
 #include <utility>
