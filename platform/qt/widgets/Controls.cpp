@@ -233,15 +233,8 @@ int TImageList::AddMasked(const TBitmap* image, TColor maskColor) {
         return -1;
     }
     QImage strip = image->impl().image().convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = ResolveColor(maskColor, QPalette()).rgb() & 0x00FFFFFFU;
-    for (int y = 0; y < strip.height(); ++y) {
-        auto* row = reinterpret_cast<QRgb*>(strip.scanLine(y));
-        for (int x = 0; x < strip.width(); ++x) {
-            if ((row[x] & 0x00FFFFFFU) == key) {
-                row[x] = 0;
-            }
-        }
-    }
+    const QRgb key = ResolveColor(maskColor, QPalette()).rgb();
+    strip.setAlphaChannel(strip.createMaskFromColor(key, Qt::MaskOutColor));
     impl_->object().setStrip(strip);
     return 0;
 }
