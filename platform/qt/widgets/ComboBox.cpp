@@ -135,13 +135,6 @@ QStringList ComboBoxWidget::itemTexts() const {
     return texts;
 }
 
-void ComboBoxWidget::setItemTexts(const QStringList& texts) {
-    items_->Clear();
-    for (const QString& text : texts) {
-        items_->Add(ToString(text));
-    }
-}
-
 void ComboBoxWidget::setItemText(const QString& text) {
     setCurrentIndex(findText(text, Qt::MatchExactly));
 }
@@ -312,7 +305,7 @@ TComboBox::Impl& TComboBox::impl() const {
 }
 
 TComboBox::TComboBoxStyle TComboBox::Style() const {
-    return static_cast<TComboBoxStyle>(impl().widget().drawingStyle());
+    return impl().widget().drawingStyle();
 }
 
 void TComboBox::SetStyle(TComboBoxStyle style) {

@@ -35,7 +35,6 @@ public:
     void setItemHeight(int height);
     TStrings& items() const { return *items_; }
     QStringList itemTexts() const;
-    void setItemTexts(const QStringList& texts);
     // Selects the entry of that text, or none.
     void setItemText(const QString& text);
 
