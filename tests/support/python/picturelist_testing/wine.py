@@ -190,13 +190,32 @@ class WineTemplate:
         for dpi in DENSITIES:
             prefix = self.prefix(dpi)
             if prefix != first:
-                subprocess.run(["cp", "-a", first, prefix], check=True, timeout=120)
+                _copy_prefix(first, prefix)
             registry = os.path.join(prefix, "drive_c", "settings.reg")
             with open(registry, "w", encoding="utf-16") as stream:
                 stream.write(_registry(dpi))
             self._run(prefix, LOADERS["x86_64"], "regedit", "/S", r"C:\settings.reg")
             self._run(prefix, "wineserver", "--wait")
             os.remove(registry)
+
+
+def _copy_prefix(source, target):
+    """A copy of a prefix to run programs in. Wine's own files, the bulk of a prefix (1.3 GB), are
+    shared with the source by hard links; the registry and the .ini files, which Wine rewrites in
+    place, are copied, so that the source stays as it was. Where the two folders are on different
+    file systems, everything is copied."""
+    linked = subprocess.run(["cp", "-al", source, target], capture_output=True, timeout=120)
+    if linked.returncode != 0:
+        shutil.rmtree(target, ignore_errors=True)
+        subprocess.run(["cp", "-a", source, target], check=True, timeout=120)
+        return
+    for folder, _subfolders, names in os.walk(target):
+        for name in names:
+            path = os.path.join(folder, name)
+            if name.endswith((".reg", ".ini")) and not os.path.islink(path):
+                own = path + ".own"
+                shutil.copy2(path, own)
+                os.replace(own, path)
 
 
 class WineScreen(Screen):
@@ -217,7 +236,7 @@ class WineScreen(Screen):
         super().start()
         self._copy = tempfile.mkdtemp(prefix="e2e-wine-")
         self.prefix = os.path.join(self._copy, "prefix")
-        subprocess.run(["cp", "-a", self.template.prefix(self.dpi), self.prefix], check=True, timeout=120)
+        _copy_prefix(self.template.prefix(self.dpi), self.prefix)
         if not self.persistent:
             return
         self._wineserver = start_process(
