@@ -43,6 +43,8 @@ ENTRIES = [str(i) for i in range(10)]
 # it has nothing left to say about the key. Speech comes in well under a second on an idle
 # machine; the limit is for a busy one, where Orca may also pause between a key's events.
 SPEECH_TIMEOUT = 30.0
+# How long the window's first activation is given to be spoken before it is activated anew.
+FIRST_FOCUS_TIMEOUT = 10.0
 QUIET = 1.0
 
 # "SPEECH OUTPUT: 'text'" is followed by the voice, a dictionary; the braille line ends the line.
@@ -383,14 +385,20 @@ class SpokenEntriesTest(unittest.TestCase):
         awaited) or for the deadline, then for Orca to fall quiet; returns what it said and
         brailled meanwhile."""
         mark = self.log.mark()
-        if key == "focus":
-            self.program.focus()
-        else:
-            self.screen.key(key)
         if entry is None:
             heard = lambda lines: speech(lines[mark:])
         else:
             heard = lambda lines: any(names(u, entry) for u in speech(lines[mark:]))
+        if key == "focus":
+            self.program.focus()
+            # On a loaded machine the window can take the focus before Orca knows the program, and
+            # activating it again changes nothing: it is minimised and activated, as a user comes
+            # back to a window, so that Orca hears it become active.
+            if not self.log.wait_for(heard, FIRST_FOCUS_TIMEOUT):
+                self.screen.xdotool("windowminimize", "--sync", self.program.window)
+                self.program.focus()
+        else:
+            self.screen.key(key)
         self.log.wait_for(heard, SPEECH_TIMEOUT)
         self.log.wait_for_quiet()
         lines = self.log.since(mark)
