@@ -1,6 +1,6 @@
-// The private implementation of a class that copies as a value: each copy owns an implementation
-// of its own, copied from the original's. Its members are defined where the implementation is
-// complete, in the layer's source, when the owning class's special members are defaulted there.
+// A value class's platform part: a bitmap copied is a second bitmap, so each copy holds a layer
+// object of its own, made from the one it was copied from. The layer defaults the owning class's
+// special members in its source, where its object's type is complete.
 #pragma once
 
 #include <memory>
