@@ -12,7 +12,7 @@ set -eu
 
 toolchain="g++-mingw-w64-i686-win32 g++-mingw-w64-x86-64-win32 g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix"
 toolchain="$toolchain binutils-mingw-w64-i686"
-toolchain="$toolchain binutils-mingw-w64-x86-64 nsis googletest nlohmann-json3-dev cmake make python3"
+toolchain="$toolchain binutils-mingw-w64-x86-64 nsis googletest rapidjson-dev cmake make python3"
 # What the checks under Wine need beside Wine itself: a screen, the tools that drive and read it,
 # the Song face's substitute and the zh_CN locale's definition.
 checks="xvfb xauth xdotool x11-utils imagemagick fonts-arphic-uming locales"

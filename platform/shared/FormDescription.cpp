@@ -2,7 +2,9 @@
 
 #include "shared/DesignScale.h"
 
-#include <nlohmann/json.hpp>
+#include <rapidjson/document.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +19,14 @@ namespace shared {
 namespace {
 
 // Members in the order they were written: events are bound, and faults found, in the author's
-// order.
-using Json = nlohmann::ordered_json;
+// order. RapidJSON reads without printf or the C library's number conversion, which every Windows
+// executable would otherwise carry, and with a stack of its own for nesting.
+using Json = rapidjson::Value;
+using JsonDocument = rapidjson::Document;
+
+// Strict JSON in UTF-8, read without recursion however deep the nesting.
+constexpr unsigned JsonFlags =
+    rapidjson::kParseIterativeFlag | rapidjson::kParseValidateEncodingFlag;
 
 // No setting comes near this, and any two of them can be added without overflow.
 constexpr double LargestWholeNumber = 1e9;
@@ -106,90 +114,42 @@ std::string describeFraction(double value) {
     return text;
 }
 
-std::string describe(const Json& value) {
-    switch (value.type()) {
-        case Json::value_t::null:
-            return "null";
-        case Json::value_t::boolean:
-            return value.get<bool>() ? "true" : "false";
-        case Json::value_t::number_integer:
-            return "the number " + std::to_string(value.get<std::int64_t>());
-        case Json::value_t::number_unsigned:
-            return "the number " + std::to_string(value.get<std::uint64_t>());
-        case Json::value_t::number_float:
-            return describeFraction(value.get<double>());
-        case Json::value_t::string: {
-            // Cut at a character's start, never inside one.
-            const std::string& text = value.get_ref<const std::string&>();
-            std::size_t end = 0;
-            std::size_t characters = 0;
-            while (end < text.size() && characters < DescribedTextLength) {
-                ++end;
-                while (end < text.size() && !startsCharacter(text[end])) {
-                    ++end;
-                }
-                ++characters;
-            }
-            return "the text \"" + text.substr(0, end) + "\"";
-        }
-        case Json::value_t::array:
-            return "a list";
-        default:
-            return "an object";
-    }
+std::string_view textOf(const Json& value) {
+    return {value.GetString(), value.GetStringLength()};
 }
 
-// JSON leaves a name given twice in one object to the reader; the parser keeps the first, and the
-// reader reports the second at its place. The second stands in the object as a member of the same
-// name holding binary data, which no JSON text can hold.
-class RepeatedNames {
-public:
-    bool operator()(int depth, Json::parse_event_t event, Json& parsed) {
-        // Inside a part the parser leaves out it reports no ends: the depth says which objects
-        // are still open.
-        const auto open = static_cast<std::size_t>(depth);
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start:
-                objects_.resize(open);
-                objects_.emplace_back();
-                return true;
-            case Json::parse_event_t::key: {
-                objects_.resize(open);
-                Object& object = objects_.back();
-                std::string name = parsed.get<std::string>();
-                if (object.names.insert(name).second) {
-                    return true;
-                }
-                object.repeated.push_back(std::move(name));
-                return false;
-            }
-            case Json::parse_event_t::object_end: {
-                objects_.resize(open + 1);
-                auto& members = parsed.get_ref<Json::object_t&>();
-                for (std::string& name : objects_.back().repeated) {
-                    static_cast<Json::object_t::Container&>(members).emplace_back(std::move(name),
-                                                                                  Json::binary({}));
-                }
-                objects_.pop_back();
-                return true;
-            }
-            case Json::parse_event_t::array_end:
-                objects_.resize(open);
-                return true;
-            case Json::parse_event_t::value:
-                break;
-        }
-        return true;
+std::string describe(const Json& value) {
+    if (value.IsNull()) {
+        return "null";
     }
-
-private:
-    struct Object {
-        std::set<std::string> names;
-        std::vector<std::string> repeated;
-    };
-    std::vector<Object> objects_;
-};
+    if (value.IsBool()) {
+        return value.GetBool() ? "true" : "false";
+    }
+    if (value.IsInt64()) {
+        return "the number " + std::to_string(value.GetInt64());
+    }
+    if (value.IsUint64()) {
+        return "the number " + std::to_string(value.GetUint64());
+    }
+    if (value.IsNumber()) {
+        return describeFraction(value.GetDouble());
+    }
+    if (value.IsString()) {
+        // Cut at a character's start, never inside one.
+        const std::string_view text = textOf(value);
+        std::size_t end = 0;
+        std::size_t characters = 0;
+        while (end < text.size() && characters < DescribedTextLength) {
+            ++end;
+            while (end < text.size() && !startsCharacter(text[end])) {
+                ++end;
+            }
+            ++characters;
+        }
+        return "the text \"" + std::string(text.substr(0, end)) + "\"";
+    }
+    return value.IsArray() ? "a list" : "an object";
+}
 
 // Where a byte of the text lies, as an editor shows it: line and column (in characters), from 1.
 std::string positionOf(std::string_view text, std::size_t offset) {
@@ -202,65 +162,150 @@ std::string positionOf(std::string_view text, std::size_t offset) {
            std::to_string(1 + std::count_if(line.begin(), line.end(), startsCharacter));
 }
 
-// The parser's reason for turning the text down, without what our message says itself: its
-// prefix ("[json.exception.parse_error.101] parse error at line 1, column 3: ") and the bytes it
-// last read, which the position points to and which may be no UTF-8.
-std::string reasonOf(const Json::exception& error, std::string_view prefixEnd) {
-    std::string reason = error.what();
-    const std::size_t prefix = reason.find(prefixEnd);
-    reason.erase(0, prefix == std::string::npos ? 0 : prefix + prefixEnd.size());
-    if (const std::size_t lastRead = reason.find("; last read: "); lastRead != std::string::npos) {
-        const std::size_t expected = reason.find("; expected ", lastRead);
-        reason.erase(lastRead,
-                     expected == std::string::npos ? std::string::npos : expected - lastRead);
+// Why the reader stopped where it did.
+std::string_view reasonOf(rapidjson::ParseErrorCode code) {
+    switch (code) {
+        case rapidjson::kParseErrorDocumentEmpty:
+            return "no value";
+        case rapidjson::kParseErrorDocumentRootNotSingular:
+            return "more after the value";
+        case rapidjson::kParseErrorValueInvalid:
+            return "expected a value";
+        case rapidjson::kParseErrorObjectMissName:
+            return "expected a name in quotes";
+        case rapidjson::kParseErrorObjectMissColon:
+            return "expected ':' after a name";
+        case rapidjson::kParseErrorObjectMissCommaOrCurlyBracket:
+            return "expected ',' or '}'";
+        case rapidjson::kParseErrorArrayMissCommaOrSquareBracket:
+            return "expected ',' or ']'";
+        case rapidjson::kParseErrorStringUnicodeEscapeInvalidHex:
+            return "a \\u escape without four hexadecimal digits";
+        case rapidjson::kParseErrorStringUnicodeSurrogateInvalid:
+        case rapidjson::kParseErrorTermination:  // LoneSurrogates turned the text down
+            return "an escaped surrogate without its pair";
+        case rapidjson::kParseErrorStringEscapeInvalid:
+            return "an unknown escape or a control character in a text";
+        case rapidjson::kParseErrorStringMissQuotationMark:
+            return "a text without its closing quote";
+        case rapidjson::kParseErrorStringInvalidEncoding:
+            return "bytes that are not UTF-8";
+        case rapidjson::kParseErrorNumberTooBig:
+            return "a number too large";
+        case rapidjson::kParseErrorNumberMissFraction:
+            return "expected digits after the decimal point";
+        case rapidjson::kParseErrorNumberMissExponent:
+            return "expected digits in the exponent";
+        default:
+            return "not JSON";
     }
-    return reason;
+}
+
+// UTF-8 but for the three bytes a lone "\udc00" to "\udfff" escape becomes, which the reader
+// passes on; a high surrogate without its pair it turns down itself.
+bool withoutLoneSurrogates(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) == 0xED &&
+            static_cast<unsigned char>(text[i + 1]) >= 0xA0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The document's own handler, but for names and texts that hold a lone surrogate.
+class LoneSurrogates {
+public:
+    explicit LoneSurrogates(JsonDocument& document) : document_(document) {}
+
+    bool Null() { return document_.Null(); }
+    bool Bool(bool value) { return document_.Bool(value); }
+    bool Int(int value) { return document_.Int(value); }
+    bool Uint(unsigned value) { return document_.Uint(value); }
+    bool Int64(std::int64_t value) { return document_.Int64(value); }
+    bool Uint64(std::uint64_t value) { return document_.Uint64(value); }
+    bool Double(double value) { return document_.Double(value); }
+    bool RawNumber(const char* text, rapidjson::SizeType length, bool copy) {
+        return document_.RawNumber(text, length, copy);
+    }
+    bool String(const char* text, rapidjson::SizeType length, bool copy) {
+        return withoutLoneSurrogates({text, length}) && document_.String(text, length, copy);
+    }
+    bool Key(const char* text, rapidjson::SizeType length, bool copy) {
+        return withoutLoneSurrogates({text, length}) && document_.Key(text, length, copy);
+    }
+    bool StartObject() { return document_.StartObject(); }
+    bool EndObject(rapidjson::SizeType members) { return document_.EndObject(members); }
+    bool StartArray() { return document_.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return document_.EndArray(elements); }
+
+private:
+    JsonDocument& document_;
+};
+
+// Reads the text into the document: true where it is one JSON value, else the offset of the byte
+// the reader stopped at and why.
+struct JsonFault {
+    std::size_t offset;
+    std::string_view reason;
+};
+
+std::optional<JsonFault> read(std::string_view text, JsonDocument& document) {
+    // The reader takes a NUL byte for the end of the text.
+    if (const std::size_t nul = text.find('\0'); nul != std::string_view::npos) {
+        return JsonFault{nul, "a NUL byte"};
+    }
+    rapidjson::Reader reader;
+    const auto fill = [&](JsonDocument& filled) {
+        rapidjson::MemoryStream stream(text.data(), text.size());
+        LoneSurrogates handler(filled);
+        return !reader.Parse<JsonFlags>(stream, handler).IsError();
+    };
+    document.Populate(fill);
+    if (reader.HasParseError()) {
+        return JsonFault{reader.GetErrorOffset(), reasonOf(reader.GetParseErrorCode())};
+    }
+    return std::nullopt;
 }
 
 // The document's one value; a text that is not JSON is the definition's fault.
-Json parse(std::string_view text, const Location& where) {
-    try {
-        return Json::parse(text.begin(), text.end(), RepeatedNames());
-    } catch (const Json::parse_error& error) {
-        // The parser counts the bytes it read, the one it stopped at among them.
-        const std::size_t offset = error.byte == 0 ? 0 : error.byte - 1;
-        where.fail("not valid JSON at offset " + std::to_string(offset) + " (" +
-                   positionOf(text, offset) + "): " + reasonOf(error, ": "));
-    } catch (const Json::exception& error) {
-        // A number too large for a double, which the parser reports without its place.
-        where.fail("not valid JSON: " + reasonOf(error, "] "));
+void parse(std::string_view text, JsonDocument& document, const Location& where) {
+    if (const std::optional<JsonFault> fault = read(text, document)) {
+        where.fail("not valid JSON at offset " + std::to_string(fault->offset) + " (" +
+                   positionOf(text, fault->offset) + "): " + std::string(fault->reason));
     }
 }
 
-// The members of an object the reader reads, each given once.
-const Json::object_t& membersOf(const Json& object, const Location& where) {
-    const auto& members = object.get_ref<const Json::object_t&>();
-    for (const auto& [name, value] : members) {
-        if (value.is_binary()) {
-            where.entry(name).fail("given a second time");
+// The members of an object the reader reads, each given once. JSON leaves a name given twice to
+// the reader: the first counts (find), and the second is a fault at its place.
+Json::ConstObject membersOf(const Json& object, const Location& where) {
+    std::set<std::string_view> names;
+    for (const auto& named : object.GetObject()) {
+        if (!names.insert(textOf(named.name)).second) {
+            where.entry(textOf(named.name)).fail("given a second time");
         }
     }
-    return members;
+    return object.GetObject();
 }
 
 int toInt(const Json& value, const Location& where) {
-    const double number = value.is_number() ? value.get<double>() : 0.0;
-    if (!value.is_number() || number != std::floor(number) || number < -LargestWholeNumber ||
+    const double number = value.IsNumber() ? value.GetDouble() : 0.0;
+    if (!value.IsNumber() || number != std::floor(number) || number < -LargestWholeNumber ||
         number > LargestWholeNumber) {
         where.fail("expected a whole number, found " + describe(value));
     }
     return static_cast<int>(number);
 }
 
-const std::string& toText(const Json& value, const Location& where) {
-    if (!value.is_string()) {
+std::string toText(const Json& value, const Location& where) {
+    if (!value.IsString()) {
         where.fail("expected a text, found " + describe(value));
     }
-    return value.get_ref<const std::string&>();
+    return std::string(textOf(value));
 }
 
 const Json& toObject(const Json& value, const Location& where) {
-    if (!value.is_object()) {
+    if (!value.IsObject()) {
         where.fail("expected an object, found " + describe(value));
     }
     return value;
@@ -269,19 +314,22 @@ const Json& toObject(const Json& value, const Location& where) {
 // Fails on the first member of the object that is not one of the names given.
 void allowOnly(const Json& object, std::initializer_list<std::string_view> names,
                const Location& where) {
-    for (const auto& [name, value] : membersOf(object, where)) {
+    for (const auto& named : membersOf(object, where)) {
+        const std::string_view name = textOf(named.name);
         if (std::find(names.begin(), names.end(), name) == names.end()) {
-            where.fail("unknown entry '" + name + "'");
+            where.fail("unknown entry '" + std::string(name) + "'");
         }
     }
 }
 
 // The member of that name, or nothing.
 const Json* find(const Json& object, std::string_view name) {
-    const auto& members = object.get_ref<const Json::object_t&>();
-    const auto found = std::find_if(members.begin(), members.end(),
-                                    [&](const auto& member) { return member.first == name; });
-    return found != members.end() ? &found->second : nullptr;
+    for (const auto& named : object.GetObject()) {
+        if (textOf(named.name) == name) {
+            return &named.value;
+        }
+    }
+    return nullptr;
 }
 
 // A member that must be there: what is missing reads as "null" in the message.
@@ -292,7 +340,7 @@ const Json& member(const Json& object, std::string_view name) {
 }
 
 TColor toColor(const Json& value, const Location& where) {
-    const std::string& name = toText(value, where);
+    const std::string name = toText(value, where);
     const auto* found = std::find_if(std::begin(ColorNames), std::end(ColorNames),
                                      [&](const TColorName& entry) { return entry.name == name; });
     if (found == std::end(ColorNames)) {
@@ -346,10 +394,10 @@ FontSetting toFont(const Json& value, const Location& where) {
     }
     if (const Json* styles = find(object, "Style")) {
         const Location at = where.entry("Style");
-        if (!styles->is_array()) {
+        if (!styles->IsArray()) {
             at.fail("expected a list of styles, found " + describe(*styles));
         }
-        for (const Json& item : *styles) {
+        for (const Json& item : styles->GetArray()) {
             const Named* found = lookUp(Styles, toText(item, at));
             if (found == nullptr) {
                 at.fail("unknown font style " + describe(item));
@@ -382,18 +430,18 @@ SettingValue toSettingValue(const SettingInfo& info, const Json& value, const Lo
             return size;
         }
         case SettingKind::Boolean:
-            if (!value.is_boolean()) {
+            if (!value.IsBool()) {
                 where.fail("expected true or false, found " + describe(value));
             }
-            return value.get<bool>();
+            return value.GetBool();
         case SettingKind::Text:
             return toText(value, where);
         case SettingKind::Texts: {
-            if (!value.is_array()) {
+            if (!value.IsArray()) {
                 where.fail("expected a list of texts, found " + describe(value));
             }
             std::vector<std::string> texts;
-            for (const Json& item : value) {
+            for (const Json& item : value.GetArray()) {
                 texts.push_back(toText(item, where));
             }
             return texts;
@@ -403,7 +451,7 @@ SettingValue toSettingValue(const SettingInfo& info, const Json& value, const Lo
         case SettingKind::Font:
             return toFont(value, where);
         case SettingKind::Picture: {
-            const std::string& name = toText(value, where);
+            const std::string name = toText(value, where);
             if (!isPictureName(name)) {
                 where.fail("'" + name + "' is not the name of a picture");
             }
@@ -412,7 +460,7 @@ SettingValue toSettingValue(const SettingInfo& info, const Json& value, const Lo
         case SettingKind::Choice:
             break;
     }
-    const std::string& name = toText(value, where);
+    const std::string name = toText(value, where);
     const auto found = std::find(info.choices.begin(), info.choices.end(), name);
     if (found == info.choices.end()) {
         where.fail(describe(value) + " is not a " + std::string(info.choiceType));
@@ -425,7 +473,8 @@ SettingValue toSettingValue(const SettingInfo& info, const Json& value, const Lo
 std::vector<Setting> readSettings(const ClassInfo& info, const std::string& className,
                                   const Json& settings, const Location& where,
                                   std::initializer_list<std::string_view> readByCaller = {}) {
-    for (const auto& [name, value] : membersOf(settings, where)) {
+    for (const auto& named : membersOf(settings, where)) {
+        const std::string_view name = textOf(named.name);
         if (info.setting(name) == nullptr &&
             std::find(readByCaller.begin(), readByCaller.end(), name) == readByCaller.end()) {
             where.entry(name).fail(className + " has no such setting");
@@ -446,13 +495,14 @@ std::vector<EventBinding> readEvents(const ClassInfo& info, const std::string& c
     const Location eventsAt = where.entry("events");
     const Json& bindings = toObject(events, eventsAt);
     std::vector<EventBinding> result;
-    for (const auto& [name, value] : membersOf(bindings, where)) {
+    for (const auto& named : membersOf(bindings, where)) {
+        const std::string_view name = textOf(named.name);
         const Location at = where.entry(name);
         const EventInfo* event = info.event(name);
         if (event == nullptr) {
             at.fail(className + " has no such event");
         }
-        result.push_back({event, toText(value, at), at});
+        result.push_back({event, toText(named.value, at), at});
     }
     return result;
 }
@@ -462,7 +512,7 @@ ComponentDescription readComponent(const Json& entry, const Location& where,
     const Location list = where.entry("components");
     const Json& description = toObject(entry, list);
     const Location nameAt = list.entry("name");
-    const std::string& name = toText(member(description, "name"), nameAt);
+    const std::string name = toText(member(description, "name"), nameAt);
     const Location at = where.component(name);
     if (!isIdentifier(name)) {
         at.fail("a component's name must be an identifier");
@@ -473,7 +523,7 @@ ComponentDescription readComponent(const Json& entry, const Location& where,
     }
     allowOnly(description, {"class", "name", "properties", "events"}, at);
     const Location classAt = at.entry("class");
-    const std::string& className = toText(member(description, "class"), classAt);
+    const std::string className = toText(member(description, "class"), classAt);
     const ClassInfo* info = FindComponentClass(className);
     if (info == nullptr) {
         at.fail("unknown class " + className);
@@ -507,26 +557,27 @@ const Setting* FormDescription::find(std::string_view setting) const {
 }
 
 std::optional<std::string> DescribedClass(std::string_view json) {
-    const Json root = Json::parse(json.begin(), json.end(), nullptr, false);
-    if (!root.is_object()) {
+    JsonDocument root;
+    if (read(json, root) || !root.IsObject()) {
         return std::nullopt;
     }
     const Json* named = find(root, "class");
-    if (named == nullptr || !named->is_string()) {
+    if (named == nullptr || !named->IsString()) {
         return std::nullopt;
     }
-    return named->get<std::string>();
+    return std::string(textOf(*named));
 }
 
 FormDescription ReadFormDescription(std::string_view text, std::string_view formClass) {
     const Location where(formClass);
-    const Json root = parse(text, where);
-    if (!root.is_object()) {
+    JsonDocument root;
+    parse(text, root, where);
+    if (!root.IsObject()) {
         where.fail("expected an object at the top");
     }
     allowOnly(root, {"class", "name", "properties", "events", "components"}, where);
     const Json& classValue = member(root, "class");
-    if (!classValue.is_string() || classValue.get_ref<const std::string&>() != formClass) {
+    if (!classValue.IsString() || textOf(classValue) != formClass) {
         where.fail("it describes " + describe(classValue) + ", not " + std::string(formClass));
     }
     FormDescription form{std::string(formClass),
@@ -540,15 +591,16 @@ FormDescription ReadFormDescription(std::string_view text, std::string_view form
     const Location at = where.entry("properties");
     const Json& properties = toObject(member(root, "properties"), at);
     // The resolution and line height the design was made at describe the design, not the form.
-    for (const auto& [name, value] : membersOf(properties, at)) {
+    for (const auto& named : membersOf(properties, at)) {
+        const std::string_view name = textOf(named.name);
         if (name == "PixelsPerInch") {
-            form.designPpi = toInt(value, at.entry(name));
+            form.designPpi = toInt(named.value, at.entry(name));
             if (form.designPpi < LowestDesignPpi || form.designPpi > HighestDesignPpi) {
                 at.fail("design resolution " + std::to_string(form.designPpi) +
                         " ppi is out of range");
             }
         } else if (name == "TextHeight") {
-            form.designTextHeight = toInt(value, at.entry(name));
+            form.designTextHeight = toInt(named.value, at.entry(name));
         }
     }
     form.settings =
@@ -558,10 +610,10 @@ FormDescription ReadFormDescription(std::string_view text, std::string_view form
     }
 
     if (const Json* components = find(root, "components")) {
-        if (!components->is_array()) {
+        if (!components->IsArray()) {
             where.entry("components").fail("expected a list, found " + describe(*components));
         }
-        for (const Json& entry : *components) {
+        for (const Json& entry : components->GetArray()) {
             form.components.push_back(readComponent(entry, where, form.components));
         }
     }

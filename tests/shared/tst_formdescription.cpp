@@ -152,22 +152,23 @@ TEST(FormDescription, TextsThatAreNotJsonNameWhereTheReaderStopped) {
         {R"([1.])", "at offset 3 "},
         {R"([-])", "at offset 2 "},
         {"\"a\tb\"", "at offset 2 "},          // a raw control character
-        {"\"\xC3\"", "at offset 2 "},          // a cut UTF-8 sequence
+        {"\"\xC3\"", "at offset 1 "},          // a cut UTF-8 sequence
         {"\"\xC0\xAF\"", "at offset 1 "},      // an overlong one
-        {"\"\xED\xA0\x80\"", "at offset 2 "},  // an encoded surrogate
-        {R"("\ud800")", "at offset 7 "},       // a high surrogate alone
-        {R"("\udc00")", "at offset 6 "},       // a low one
-        {R"("\x")", "at offset 2 "},
+        {"\"\xED\xA0\x80\"", "at offset 1 "},  // an encoded surrogate
+        {R"("\ud800")", "at offset 1 (line 1, column 2): an escaped surrogate without its pair"},
+        // A low surrogate alone is found once the text is read: the place is its end.
+        {R"("\udc00")", "at offset 8 (line 1, column 9): an escaped surrogate without its pair"},
+        {R"(["a\udc00b"])", "at offset 11 "},
+        {R"("\x")", "at offset 1 "},
         {R"([tru])", "at offset 4 "},
-        {"", "at offset 0 (line 1, column 1): "},
-        {R"({"Left": 1e999})", "not valid JSON: number overflow"},
+        {"", "at offset 0 (line 1, column 1): no value"},
+        {R"({"Left": 1e999})", "at offset 9 (line 1, column 10): a number too large"},
+        {std::string("{} \0 x", 6), "at offset 3 (line 1, column 4): a NUL byte"},
     };
     for (const Case& c : cases) {
         const std::string fault = faultOf(c.json);
         EXPECT_EQ(fault.rfind("window definition of TForm1: not valid JSON", 0), 0U) << fault;
         EXPECT_NE(fault.find(c.fault), std::string::npos) << c.json << ": " << fault;
-        // The bytes the reader last read are left out: they may be no UTF-8.
-        EXPECT_EQ(fault.find("last read"), std::string::npos) << fault;
     }
 }
 

@@ -243,6 +243,7 @@ class ExecutableTest(unittest.TestCase):
                 if arch == "i686":
                     too_new |= {(dll, name) for dll, name in functions if name in NEWER_THAN_XP.get(dll, ())}
                 new = functions - recorded_imports(arch)
+                gone = recorded_imports(arch) - functions
                 # The lists hold what the toolchain the executables ship from (Debian 12's GCC 12)
                 # links in. A newer mingw-w64 runtime brings imports of its own (GCC 13 and later
                 # make -win32 threads of Vista's condition variables): said, not failed, there.
@@ -257,6 +258,10 @@ class ExecutableTest(unittest.TestCase):
                 if new:
                     self.fail(f"imports not in tests/windows/imports/picturelist-{arch}.txt: "
                               + ", ".join(sorted(f"{dll}!{name}" for dll, name in new)))
+                # The list says what the executable imports, no more: one it no longer imports goes.
+                if gone and compiler_major(arch) == RECORDED_WITH_GCC:
+                    self.fail(f"tests/windows/imports/picturelist-{arch}.txt lists what is no longer imported: "
+                              + ", ".join(sorted(f"{dll}!{name}" for dll, name in gone)))
 
                 self.assertIn("MAINICON", exe.resources(RT_GROUP_ICON), "the icon Explorer shows and the window loads")
                 icons = icon_images(exe)
