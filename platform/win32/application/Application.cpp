@@ -40,15 +40,6 @@ void TApplication::Initialize() {
     controls.dwSize = sizeof(controls);
     controls.dwICC = ICC_STANDARD_CLASSES;
     InitCommonControlsEx(&controls);
-    HWND__*& messageWindow = impl_->messageWindow_;
-    if (messageWindow == nullptr) {
-        messageWindow = CreateWindowExW(
-            0, RegisteredWindowClass(L"PicturelistApplication", applicationProcedure), L"", 0, 0, 0,
-            0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), this);
-        if (messageWindow == nullptr) {
-            throw Exception("Cannot create the application's window");
-        }
-    }
     SetHandlerErrorReporter([this](const String& message) { HandleException(message); });
 }
 
@@ -115,9 +106,18 @@ void TApplication::HandleException(const String& message) {
         return;
     }
     impl_->pendingError_ = message;
-    if (impl_->messageWindow_ != nullptr) {
-        PostMessageW(impl_->messageWindow_, ShowErrorMessage, 0, 0);
+    if (HWND window = impl_->messageWindow(*this); window != nullptr) {
+        PostMessageW(window, ShowErrorMessage, 0, 0);
     }
+}
+
+HWND__* TApplication::Impl::messageWindow(TApplication& application) {
+    if (messageWindow_ == nullptr) {
+        messageWindow_ = CreateWindowExW(
+            0, RegisteredWindowClass(L"PicturelistApplication", applicationProcedure), L"", 0, 0, 0,
+            0, 0, HWND_MESSAGE, nullptr, GetModuleHandleW(nullptr), &application);
+    }
+    return messageWindow_;
 }
 
 void TApplication::Impl::showPendingError(const String& title) {

@@ -14,6 +14,9 @@ class TApplication::Impl {
 public:
     // Shows the error a handler raised, if one waits for its box.
     void showPendingError(const String& title);
+    // The window an error waiting for its box is posted to, made at the first error: a window's
+    // making would cost every start-up milliseconds under Wine. Null where none can be made.
+    HWND__* messageWindow(TApplication& application);
 
     std::vector<std::unique_ptr<TForm>> forms_;
     TForm* mainForm_ = nullptr;
