@@ -163,6 +163,10 @@ TEST(FormDescription, TextsThatAreNotJsonNameWhereTheReaderStopped) {
         {R"([tru])", "at offset 4 "},
         {"", "at offset 0 (line 1, column 1): no value"},
         {R"({"Left": 1e999})", "at offset 9 (line 1, column 10): a number too large"},
+        // Exponents beyond any double's, which the reader's own arithmetic would overflow.
+        {R"({"Left": 0.0000000001e-2147483639})",
+         "at offset 9 (line 1, column 10): a number's exponent of more than four digits"},
+        {R"([1e+00000000000000000000000000000000001, 2e-12345])", "at offset 41 "},
         {std::string("{} \0 x", 6), "at offset 3 (line 1, column 4): a NUL byte"},
     };
     for (const Case& c : cases) {
@@ -188,11 +192,12 @@ TEST(FormDescription, ReadsTextsAndNumbersAsWritten) {
     for (const Case& c : cases) {
         const FormDescription form = ReadFormDescription(
             std::string(R"({"class": "TForm1", "name": "Form1", "properties": {"Caption": )") +
-                c.caption + R"(, "Left": 2.0, "Top": 1e2}})",
+                c.caption + R"(, "Left": 2.0, "Top": 1e2, "Width": 25000e-00003}})",
             "TForm1");
         EXPECT_EQ(form.find("Caption")->text(), c.text) << c.caption;
         EXPECT_EQ(form.find("Left")->integer(), 2);
         EXPECT_EQ(form.find("Top")->integer(), 100);
+        EXPECT_EQ(form.find("Width")->integer(), 25);
     }
 }
 
