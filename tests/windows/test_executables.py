@@ -43,7 +43,8 @@ NEWER_THAN_XP = {
         "CompareStringEx", "GetUserDefaultLocaleName", "GetFileInformationByHandleEx",
         "SetFileInformationByHandle", "GetFinalPathNameByHandleW", "CreateSymbolicLinkW",
         "QueryFullProcessImageNameW", "GetErrorMode", "SetThreadErrorMode", "GetThreadErrorMode",
-        "GetLogicalProcessorInformationEx", "K32GetProcessMemoryInfo", "K32EnumProcessModules",
+        "GetLogicalProcessorInformationEx", "K32GetProcessMemoryInfo", "K32EnumProcessModules", "GetThreadId",
+        "GetProcessIdOfThread",
     },
     "user32.dll": {"SetProcessDPIAware", "IsProcessDPIAware", "ChangeWindowMessageFilter", "GetWindowDisplayAffinity"},
     "gdi32.dll": {"D3DKMTOpenAdapterFromHdc"},
@@ -246,7 +247,8 @@ class ExecutableTest(unittest.TestCase):
                 gone = recorded_imports(arch) - functions
                 # The lists hold what the toolchain the executables ship from (Debian 12's GCC 12)
                 # links in. A newer mingw-w64 runtime brings imports of its own (GCC 13 and later
-                # make -win32 threads of Vista's condition variables): said, not failed, there.
+                # call GetThreadId, which Windows XP lacks, in their -win32 threads): said, not
+                # failed, there.
                 if compiler_major(arch) > RECORDED_WITH_GCC and (too_new or new):
                     print(f"{arch}: GCC {compiler_major(arch)}'s runtime imports what the lists, made with GCC "
                           f"{RECORDED_WITH_GCC}, do not hold: "
