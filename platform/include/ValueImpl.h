@@ -1,6 +1,6 @@
-// A value class's platform part: a bitmap copied is a second bitmap, so each copy holds a layer
-// object of its own, made from the one it was copied from. The layer defaults the owning class's
-// special members in its source, where its object's type is complete.
+// Holds the layer's half of a class used by value, such as TBitmap. Copying the class copies that
+// half too, so two bitmaps never share pixels. The owning class declares its copy and destruction
+// members and the layer defines them in its own source file, where Impl is a complete type.
 #pragma once
 
 #include <memory>
